@@ -1,0 +1,186 @@
+#include "console/console.h"
+
+#include <atomic>
+#include <cassert>
+#include <cstring>
+
+#include "console/program_end.h"
+
+namespace zyt {
+
+VideoBuffer videoBuffer{};
+
+namespace {
+
+// The console state, owned by the console alone.
+struct ConsoleState {
+    Platform* platform = nullptr;
+    TextAttribute attribute = 0x07;
+    int x = 1;
+    int y = 1;
+    bool secondBytePending = false;
+    std::uint8_t secondByte = 0;
+};
+
+ConsoleState console;
+std::atomic<bool> breakRequested{false};
+
+void fillRow(int row, TextAttribute attribute) {
+    for (int x = 1; x <= screenColumns; ++x) {
+        cellChar(x, row) = 32;
+        cellAttr(x, row) = attribute;
+    }
+}
+
+// Rows below `row` move up one; row 25 becomes blank in the current attribute.
+void removeRow(int row) {
+    std::memmove(&videoBuffer[cellOffset(1, row)], &videoBuffer[cellOffset(1, row + 1)],
+                 cellOffset(1, screenRows) - cellOffset(1, row));
+    fillRow(screenRows, console.attribute);
+}
+
+void lineFeed() {
+    if (console.y < screenRows) ++console.y;
+    else removeRow(1);
+}
+
+// One byte by the output rules, without the break check.
+void put(std::uint8_t byte) {
+    switch (byte) {
+    case 7: console.platform->bell(); break;
+    case 8: if (console.x > 1) --console.x; break;
+    case 10: lineFeed(); break;
+    case 13: console.x = 1; break;
+    default:
+        cellChar(console.x, console.y) = byte;
+        cellAttr(console.x, console.y) = console.attribute;
+        if (++console.x > screenColumns) {  // the wrap comes at once, not with the next byte
+            console.x = 1;
+            lineFeed();
+        }
+    }
+}
+
+// The break stop: "^C", a line end, no keys left, status 255.
+[[noreturn]] void breakStop() {
+    breakRequested = false;
+    console.secondBytePending = false;
+    console.platform->discardKeys();
+    put('^');
+    put('C');
+    put(13);
+    put(10);
+    endProgram(255);
+}
+
+void checkBreak() {
+    if (breakRequested) breakStop();
+}
+
+}  // namespace
+
+void startConsole(Platform& platform) {
+    console = ConsoleState{};
+    console.platform = &platform;
+    breakRequested = false;
+    for (int row = 1; row <= screenRows; ++row) fillRow(row, console.attribute);
+}
+
+Platform& consolePlatform() {
+    assert(console.platform);
+    return *console.platform;
+}
+
+void setTextColor(std::uint8_t colour) {
+    TextAttribute background = console.attribute & 0x70;
+    if (colour & 0xF0) console.attribute = background | (colour & 0x0F) | 0x80;
+    else console.attribute = background | colour;
+}
+
+void setTextBackground(std::uint8_t colour) {
+    console.attribute = (console.attribute & 0x8F) | ((colour & 7) << 4);
+}
+
+TextAttribute textAttribute() { return console.attribute; }
+
+void gotoXY(std::uint8_t column, std::uint8_t row) {
+    if (column < 1 || column > screenColumns || row < 1 || row > screenRows) return;
+    console.x = column;
+    console.y = row;
+}
+
+std::uint8_t whereX() { return static_cast<std::uint8_t>(console.x); }
+std::uint8_t whereY() { return static_cast<std::uint8_t>(console.y); }
+
+void clearScreen() {
+    for (int row = 1; row <= screenRows; ++row) fillRow(row, console.attribute);
+    console.x = 1;
+    console.y = 1;
+}
+
+void deleteLine() { removeRow(console.y); }
+
+void writeChar(std::uint8_t byte) {
+    put(byte);
+    checkBreak();
+}
+
+void writeText(const ShortText& text) {
+    for (std::size_t i = 0; i < text.size(); ++i) put(text.at(i));
+    checkBreak();
+}
+
+void writeLine() {
+    put(13);
+    put(10);
+    checkBreak();
+}
+
+KeyCode readKey() {
+    KeyCode result;
+    if (console.secondBytePending) {
+        console.secondBytePending = false;
+        result = console.secondByte;
+    } else {
+        presentScreen();
+        Key key = console.platform->takeKey();
+        result = key.code;
+        if (key.code == 0 && !breakRequested) {
+            console.secondBytePending = true;
+            console.secondByte = key.scan;
+        }
+    }
+    checkBreak();
+    return result;
+}
+
+bool keyPressed() {
+    presentScreen();
+    return console.secondBytePending || console.platform->keyWaiting();
+}
+
+void delayMs(std::uint16_t milliseconds) {
+    presentScreen();
+    if (milliseconds > 0) console.platform->sleepMs(milliseconds);
+}
+
+void startTone(std::uint16_t hertz) {
+    if (hertz <= 18) return;
+    console.platform->tone(hertz);
+}
+
+void stopTone() { console.platform->tone(0); }
+
+void requestBreak() { breakRequested = true; }
+bool breakPending() { return breakRequested; }
+
+void presentScreen() {
+    if (console.platform) console.platform->present(videoBuffer, console.x, console.y);
+}
+
+void endProgram(int status) {
+    presentScreen();
+    throw ProgramEnd{status};
+}
+
+}  // namespace zyt

@@ -1,0 +1,41 @@
+// What the console needs from the machine it runs on. The real program has
+// the terminal platform; the tests have one with a virtual clock.
+#pragma once
+
+#include <cstdint>
+
+#include "console/video_buffer.h"
+
+namespace zyt {
+
+// One key as the keyboard delivers it: a character code, or 0 and the PC
+// scan code for a key that has no character (arrows, function keys, Alt+x).
+struct Key {
+    std::uint8_t code = 0;
+    std::uint8_t scan = 0;
+    friend bool operator==(const Key&, const Key&) = default;
+};
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // Makes the terminal show these cells and this cursor (1-based).
+    virtual void present(const VideoBuffer& cells, int cursorX, int cursorY) = 0;
+    // True when a typed key is queued. Never blocks.
+    virtual bool keyWaiting() = 0;
+    // Takes the oldest queued key, waiting for one without using the
+    // processor. Returns early with Key{0, 0} when a break is requested
+    // while it waits, so the console can stop at once.
+    virtual Key takeKey() = 0;
+    // Throws away every queued key.
+    virtual void discardKeys() = 0;
+    // Waits this many milliseconds; keys typed meanwhile stay queued.
+    virtual void sleepMs(std::uint16_t ms) = 0;
+    // Sounds a continuous tone at this frequency; 0 silences it.
+    virtual void tone(std::uint16_t hertz) = 0;
+    // The console bell (byte 7 written to the screen).
+    virtual void bell() = 0;
+};
+
+}  // namespace zyt

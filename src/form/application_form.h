@@ -1,0 +1,8 @@
+// The application questionnaire behind menu item 1.
+#pragma once
+
+namespace zyt {
+
+void runApplicationForm();
+
+}  // namespace zyt

@@ -1,0 +1,2 @@
+// Entry point (the terminal platform comes next).
+int main() { return 0; }

@@ -1,0 +1,8 @@
+// Not drawn yet: returns at once.
+#include "screens/screens.h"
+
+namespace zyt {
+
+void showRules() {}
+
+}  // namespace zyt
