@@ -3,14 +3,8 @@
 
 namespace zyt {
 
-void prompts
-
-}  // namespace zyt
-// Not built yet.
-#include "effects/spinnerPrompt(ShortText) {}\nvoid bouncePrompt(ShortText, std::uint8_t, std::uint8_t, std::uint16_t) {}\nvoid pulsePrompt(ShortText) {}.h"
-
-namespace zyt {
-
-void 
+void spinnerPrompt(ShortText) {}
+void bouncePrompt(ShortText, std::uint8_t, std::uint8_t, std::uint16_t) {}
+void pulsePrompt(ShortText) {}
 
 }  // namespace zyt

@@ -3,14 +3,8 @@
 
 namespace zyt {
 
-void titles
-
-}  // namespace zyt
-// Not built yet.
-#include "effects/writeCentred(std::uint8_t, std::uint8_t, ShortText) {}\nvoid growRule() {}\nvoid sweepTitle(ShortText, std::uint8_t, std::uint16_t) {}.h"
-
-namespace zyt {
-
-void 
+void writeCentred(std::uint8_t, std::uint8_t, ShortText) {}
+void growRule() {}
+void sweepTitle(ShortText, std::uint8_t, std::uint16_t) {}
 
 }  // namespace zyt

@@ -3,14 +3,7 @@
 
 namespace zyt {
 
-void transitions
-
-}  // namespace zyt
-// Not built yet.
-#include "effects/playTransition() {}\nvoid scrollOffWipe(std::uint16_t) {}.h"
-
-namespace zyt {
-
-void 
+void playTransition() {}
+void scrollOffWipe(std::uint16_t) {}
 
 }  // namespace zyt
