@@ -1,13 +1,14 @@
 # make run    builds the program and starts it in run/, beside the nodelist
 # make test   builds everything with the sanitizers and runs every test
 # make bench  builds and runs the benchmarks
+# make fuzz   runs every fuzzer for FUZZ_SECONDS each (new faults land in tests/fuzz/regressions/)
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD_PACKAGES := cmake make g++
 TEST_PACKAGES := $(BUILD_PACKAGES) libgtest-dev libvterm-dev tmux
 BENCH_PACKAGES := $(BUILD_PACKAGES) libbenchmark-dev libncurses-dev
 
-.PHONY: all run test bench build clean
+.PHONY: all run test bench fuzz build clean
 
 all: build
 
@@ -33,5 +34,15 @@ bench:
 	@cmake --build build-bench -j $(JOBS)
 	@build-bench/bench/zyt_bench
 
+FUZZ_SECONDS ?= 60
+FUZZ_PACKAGES := cmake make clang libclang-rt-14-dev
+
+fuzz:
+	@tools/ensure-packages $(FUZZ_PACKAGES)
+	@cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DZYT_FUZZ=ON -DZYT_TESTS=OFF -DZYT_WERROR=OFF >/dev/null
+	@cmake --build build-fuzz -j $(JOBS) --target zyt_fuzz
+	@tools/run-fuzzers build-fuzz/fuzz/zyt_fuzz $(FUZZ_SECONDS)
+
 clean:
-	rm -rf build build-test build-bench
+	rm -rf build build-test build-bench build-fuzz
