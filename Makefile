@@ -4,7 +4,7 @@
 # make fuzz   runs every fuzzer for FUZZ_SECONDS each (new faults land in tests/fuzz/regressions/)
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
-BUILD_PACKAGES := cmake make g++
+BUILD_PACKAGES := cmake make g++ libasound2-dev
 TEST_PACKAGES := $(BUILD_PACKAGES) libgtest-dev libvterm-dev tmux
 BENCH_PACKAGES := $(BUILD_PACKAGES) libbenchmark-dev libncurses-dev
 
