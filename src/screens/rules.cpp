@@ -1,8 +1,25 @@
-// Not drawn yet: returns at once.
+// Menu item 2: the rules, two pages of white text on black.
+#include "assets/rules_pages.h"
+#include "console/console.h"
 #include "screens/screens.h"
+#include "screens/text_page.h"
 
 namespace zyt {
 
-void showRules() {}
+namespace {
+
+void showRulesPage(std::span<const ShortText> page) {
+    clearScreen();
+    setTextColor(15);
+    writeRows(page);
+    pauseUnderPage();
+}
+
+}  // namespace
+
+void showRules() {
+    showRulesPage(rulesPage1);
+    showRulesPage(rulesPage2);
+}
 
 }  // namespace zyt

@@ -25,6 +25,13 @@ std::string Frame::text(int x, int y, int length) const { return cellsText(cells
 std::string screenText(int x, int y, int length) { return cellsText(videoBuffer, x, y, length); }
 std::uint8_t screenAttr(int x, int y) { return cellAttr(x, y); }
 
+const Frame& TestPlatform::frameAt(double ms) const {
+    auto after = std::upper_bound(frames_.begin(), frames_.end(), toUs(ms),
+                                  [](std::uint64_t t, const Frame& f) { return t < f.timeUs; });
+    if (after == frames_.begin()) throw std::out_of_range("no frame presented by then");
+    return *(after - 1);
+}
+
 void TestPlatform::typeAt(double ms, Key key) {
     ScriptedKey k{std::max(toUs(ms), now_), key};
     auto at = std::upper_bound(keys_.begin(), keys_.end(), k.timeUs,

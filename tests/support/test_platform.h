@@ -62,6 +62,9 @@ public:
     std::uint64_t nowUs() const { return now_; }
     double nowMs() const { return static_cast<double>(now_) / 1000.0; }
     const std::vector<Frame>& frames() const { return frames_; }
+    // The screen as it stood at this virtual time: the last frame presented
+    // at or before it (throws std::out_of_range when there is none).
+    const Frame& frameAt(double ms) const;
     const std::vector<ToneEvent>& tones() const { return tones_; }
     const std::vector<std::uint64_t>& bells() const { return bells_; }
     std::size_t keysLeft() const { return keys_.size(); }
