@@ -1,8 +1,305 @@
-// Not built yet: returns at once.
+// The application form behind menu item 1: the agreement, the instructions,
+// the questions in their six styles, the personal details form and the name
+// the application is filed under. Colours carry from step to step through the
+// console's current colour: the editors leave light cyan, the prompts white.
 #include "form/application_form.h"
+
+#include <cstdint>
+#include <span>
+
+#include "assets/screen_images.h"
+#include "console/console.h"
+#include "console/crunched_image.h"
+#include "console/program_end.h"
+#include "effects/prompts.h"
+#include "effects/transitions.h"
+#include "form/application_answers.h"
+#include "form/application_file.h"
+#include "form/centred_question.h"
+#include "form/field_editors.h"
 
 namespace zyt {
 
-void runApplicationForm() {}
+ApplicationAnswers applicationAnswers;
+
+namespace {
+
+constexpr std::uint8_t cyan = 3;
+constexpr std::uint8_t lightCyan = 11;
+constexpr std::uint8_t white = 15;
+
+using FieldOf = ShortText& (*)(ApplicationAnswers&);
+
+// ---- Texts and tables ---------------------------------------------------------------------------
+
+const char* const agreementLines[] = {
+    "Do you agree that this \"NET\" is for informational purposes only,",
+    "And that no information obtained from this \"NET\" is to used in",
+};
+const char* const agreementQuestion = "any way for illegal activity?";
+const char* const refusalLine = "Look Lamer, this \"NET\" does not support any criminal activity!";
+
+const char* const instructionLines[] = {
+    "Thank-You For considering Carrying ZYT Network.",
+    "This program will create a file that you must upload ",
+    "to My BBS, or if you are unable to call LongDistance",
+    "you may find me on such nets as:",
+    " FernNet / GlowNet / QuillNet / XRQ......",
+    "   (You Can Edit This File When Done)    ",
+};
+
+// One question per screen, over the last frame of the transition.
+struct SingleScreenQuestion {
+    const char* question;  // row 1 from column 6
+    const char* hint;      // row 2 from column 9, or none
+    bool phoneNumber;      // the phone mask and editor instead of a text line
+    ShortText ApplicationAnswers::*field;
+};
+
+const SingleScreenQuestion singleScreenQuestions[] = {
+    {"What Is Your Handle?", nullptr, false, &ApplicationAnswers::handle},
+    {"What Is The Name Of Your BBS?", nullptr, false, &ApplicationAnswers::bbsName},
+    {"What Is Your BBS's (Main) Phone Number?", nullptr, true, &ApplicationAnswers::bbsPhone},
+    {"What Is The Theme Of your BBS? (ie. Mobsters, Music)", nullptr, false,
+     &ApplicationAnswers::bbsTheme},
+    {"What Do You Classify You BBS as? ", "(ie. H/P/A/V/C, Elite, VGA/ANSI)", false,
+     &ApplicationAnswers::bbsClass},
+    {"What Is Your total ONLINE Meggage & Modem Specs (ie. v32, v42, HST, Ect.)", nullptr, false,
+     &ApplicationAnswers::storageAndModems},
+    {"What Software, Mail Tosser, Frontend Mail Do You Run?", "(ie Renegade, Squish, Intermail)", false,
+     &ApplicationAnswers::mailSoftware},
+    {"What Other Networks Are You In? (ie. XRQ, SaBLe, Nimbus, WQS)", "Include Node Number", false,
+     &ApplicationAnswers::otherNetworks},
+    {"What Affilations Does You BBS Have?", "(ie. OPaL, PRX, VLT, MQZ)", false,
+     &ApplicationAnswers::affiliations},
+    {"Who Are Your CoSysOps?", nullptr, false, &ApplicationAnswers::coSysOps},
+    {"BTW, Where Did You Get This Application?", nullptr, false, &ApplicationAnswers::obtainedFrom},
+};
+
+constexpr std::uint8_t fieldPictureRow = 20;
+// A bracket, 39 dots, a bracket; the answer may run on past it to column 61.
+const char* const textFieldPicture = "[.......................................]";
+const char* const phoneMask = "[(...)...-....]";
+constexpr std::int16_t singleScreenLimit = 61;
+
+const char* const replyLeadIn[] = {
+    "Okay great, now that we have the general info.. we need some more",
+    "shit that we might be able to hold on you later :>",
+};
+const char* const replyQuestion = "Are You a Jackass, JerkOff, or in general a stupid lamer? ";
+const char* const replyToYes = "The Head Coordinaters will be notified ;-)";
+const char* const replyToNo = "Okay Great, Lets get on with it ;-)";
+
+// A question centred on its row with a field of `width` dots under it; the
+// answer takes at most width - 1 characters, so the last dot stays visible.
+struct CentredQuestion {
+    const char* question;
+    int width;
+    bool lineEndAfter;  // leaves a blank row before the next question
+    FieldOf field;
+};
+
+const CentredQuestion firstCentredBlock[] = {
+    {"Three SysOps/Users Who Will Vouch For You?", 30, true,
+     [](ApplicationAnswers& a) -> ShortText& { return a.vouchers; }},
+    {"Three BBS In Which You Call (Area Code, Phone Number, SysOp) [3 Lines Givin]", 60, false,
+     [](ApplicationAnswers& a) -> ShortText& { return a.boardsCalled[0]; }},
+    {"2:", 60, false, [](ApplicationAnswers& a) -> ShortText& { return a.boardsCalled[1]; }},
+    {"3:", 60, true, [](ApplicationAnswers& a) -> ShortText& { return a.boardsCalled[2]; }},
+    {"Are You a Stoner?", 16, true, [](ApplicationAnswers& a) -> ShortText& { return a.stoner; }},
+    {"Why Do You Want To Join ZYT??", 70, true,
+     [](ApplicationAnswers& a) -> ShortText& { return a.whyJoin; }},
+};
+
+const CentredQuestion secondCentredBlock[] = {
+    {"Define THC", 30, true, [](ApplicationAnswers& a) -> ShortText& { return a.thcDefinition; }},
+    {"The Significance OF 2600 Mhz.", 30, true,
+     [](ApplicationAnswers& a) -> ShortText& { return a.significance2600; }},
+    {"What is this:  /etc/passwd  ", 30, true,
+     [](ApplicationAnswers& a) -> ShortText& { return a.passwdMeaning; }},
+    {"What Are Some UNIX, System 75 Accounts?", 70, true,
+     [](ApplicationAnswers& a) -> ShortText& { return a.unixAccounts; }},
+    {"What is a system 75", 20, true, [](ApplicationAnswers& a) -> ShortText& { return a.system75; }},
+    {"What are your views on H/p/a/v/c Material?", 75, false,
+     [](ApplicationAnswers& a) -> ShortText& { return a.hpavViews; }},
+};
+
+const char* const blockInterlude = "Great, Ok 4 More Questions.... Then Your Personal Shit and We Audi.";
+
+// The personal details form: each cursor is the first dot of a field's
+// picture in the form image.
+struct FormField {
+    std::uint8_t column;
+    std::uint8_t row;
+    std::int16_t limit;  // 0: the phone editor
+    FieldOf field;
+};
+
+const FormField personalDetailsFields[] = {
+    {16, 7, 29, [](ApplicationAnswers& a) -> ShortText& { return a.fullName; }},
+    {16, 8, 29, [](ApplicationAnswers& a) -> ShortText& { return a.addressLines[0]; }},
+    {16, 9, 29, [](ApplicationAnswers& a) -> ShortText& { return a.addressLines[1]; }},
+    {16, 10, 29, [](ApplicationAnswers& a) -> ShortText& { return a.city; }},
+    {16, 11, 3, [](ApplicationAnswers& a) -> ShortText& { return a.state; }},
+    {16, 12, 6, [](ApplicationAnswers& a) -> ShortText& { return a.zipCode; }},
+    {26, 13, 0, [](ApplicationAnswers& a) -> ShortText& { return a.voicePhone; }},
+    {20, 14, 11, [](ApplicationAnswers& a) -> ShortText& { return a.dateOfBirth; }},
+};
+
+const char* const fileNameQuestion =
+    "Hey Boss, What You want I Should File This Under? (Do *NOT* put The .EXT)";
+constexpr int fileStemWidth = 8;
+
+// ---- Steps --------------------------------------------------------------------------------------
+
+void writeLineOf(const ShortText& text) {
+    writeText(text);
+    writeLine();
+}
+
+ShortText asText(std::uint8_t letter) {
+    ShortText text;
+    text += letter;
+    return text;
+}
+
+// The menu is scrolled away and the operator must agree; a refusal ends the run.
+void askAgreement() {
+    scrollOffWipe(8);
+    clearScreen();
+    writeLine();
+    for (const char* line : agreementLines) writeLineOf(line);
+    writeText(agreementQuestion);
+    if (askYesNo() == 'N') {
+        writeLine();
+        writeLineOf(refusalLine);
+        endProgram(0);
+    }
+}
+
+void showInstructions() {
+    clearScreen();
+    for (const char* line : instructionLines) writeLineOf(line);
+    gotoXY(23, 15);
+    pulsePrompt("Enter To Start The Fun");
+}
+
+void askSingleScreenQuestions(ApplicationAnswers& answers) {
+    for (const SingleScreenQuestion& q : singleScreenQuestions) {
+        playTransition();
+        gotoXY(6, 1);
+        writeLineOf(q.question);
+        if (q.hint) {
+            gotoXY(9, 2);
+            writeLineOf(q.hint);
+        }
+        gotoXY(1, fieldPictureRow);
+        if (q.phoneNumber) {
+            writeLineOf(phoneMask);
+            gotoXY(3, fieldPictureRow);
+            answers.*q.field = editPhoneNumber();
+        } else {
+            writeLineOf(textFieldPicture);
+            gotoXY(2, fieldPictureRow);
+            answers.*q.field = editLine(singleScreenLimit);
+        }
+    }
+}
+
+// A yes/no question on a screen of its own; the letter is echoed under it.
+void askKeptYesNo(const ShortText& question, ShortText& answer) {
+    clearScreen();
+    gotoXY(1, 2);
+    writeLineOf(question);
+    const std::uint8_t letter = askYesNo();
+    answer = asText(letter);
+    writeChar(letter);
+}
+
+// Only chooses the reply line; the answer is not kept.
+void askReplyQuestion() {
+    clearScreen();
+    setTextColor(white);
+    for (const char* line : replyLeadIn) writeLineOf(line);
+    writeLine();
+    setTextColor(white);
+    writeText(replyQuestion);
+    const std::uint8_t letter = askYesNo();
+    setTextColor(lightCyan);
+    writeChar(letter);
+    writeLine();
+    setTextColor(cyan);
+    writeText(letter == 'Y' ? replyToYes : replyToNo);
+}
+
+void askCentredQuestions(std::span<const CentredQuestion> block, ApplicationAnswers& answers) {
+    for (const CentredQuestion& q : block) {
+        showCentredQuestion(q.question, q.width);
+        q.field(answers) = editLine(static_cast<std::int16_t>(q.width));
+        if (q.lineEndAfter) writeLine();
+    }
+}
+
+void askPersonalDetails(ApplicationAnswers& answers) {
+    drawScreenImage(personalDetailsForm);
+    for (const FormField& f : personalDetailsFields) {
+        gotoXY(f.column, f.row);
+        f.field(answers) = f.limit == 0 ? editPhoneNumber() : editLine(f.limit);
+    }
+}
+
+// The stem must have two characters at least, must name a file in the
+// current directory, and the file system must accept the file; otherwise the
+// operator types again from where the cursor stands, the question not redrawn.
+// A name the file system refuses loses none of the answers.
+ShortText askFileStem() {
+    for (;;) {
+        ShortText stem = editLine(fileStemWidth + 1);
+        if (stem.size() < 2) continue;
+        if (fileStemAllowed(stem) && createApplicationFile(stem)) return stem;
+        beep();
+    }
+}
+
+}  // namespace
+
+void runApplicationForm() {
+    ApplicationAnswers& answers = applicationAnswers;
+    answers = ApplicationAnswers{};  // nothing of an earlier application carries over
+
+    askAgreement();  // in the light grey that the menu leaves
+    showInstructions();
+    setTextColor(cyan);
+    askSingleScreenQuestions(answers);
+
+    askKeptYesNo("Are You a WareZ Puppy? [Y]Yes [N]No", answers.warezPuppy);
+    askKeptYesNo("Are You H/P/A'er? [Y]Yes [N]No", answers.hpaUser);
+    gotoXY(34, 24);
+    pulsePrompt("Whoomp... There It Is!");
+
+    askReplyQuestion();
+
+    gotoXY(1, static_cast<std::uint8_t>(whereY() + 2));
+    askCentredQuestions(firstCentredBlock, answers);
+    setTextColor(white);
+    writeLine();
+    writeLineOf(blockInterlude);
+    // The cursor stands at column 1 of the bottom row; the prompt goes to
+    // column 30 of that row, far enough right to stay in place as it pulses.
+    gotoXY(30, 25);
+    pulsePrompt("   Slam A Key G!");
+
+    clearScreen();
+    askCentredQuestions(secondCentredBlock, answers);
+    gotoXY(35, whereY());  // over the last answer, from its 31st character on
+    pulsePrompt("Just Bout done man!");
+
+    askPersonalDetails(answers);
+
+    clearScreen();
+    showCentredQuestion(fileNameQuestion, fileStemWidth);
+    answers.fileStem = askFileStem();
+    saveApplication(answers);
+}
 
 }  // namespace zyt
