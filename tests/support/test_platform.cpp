@@ -37,6 +37,7 @@ void TestPlatform::typeAt(double ms, Key key) {
     auto at = std::upper_bound(keys_.begin(), keys_.end(), k.timeUs,
                                [](std::uint64_t t, const ScriptedKey& s) { return t < s.timeUs; });
     keys_.insert(at, k);
+    lastKeyUs_ = std::max(lastKeyUs_, k.timeUs);
 }
 void TestPlatform::typeAt(double ms, std::string_view bytes) {
     for (char c : bytes) typeAt(ms, Key{static_cast<std::uint8_t>(c), 0});
@@ -62,7 +63,13 @@ void TestPlatform::present(const VideoBuffer& cells, int cursorX, int cursorY) {
     frames_.push_back(Frame{now_, cells, cursorX, cursorY});
 }
 
-bool TestPlatform::keyWaiting() { return !keys_.empty() && keys_.front().timeUs <= now_; }
+bool TestPlatform::keyWaiting() {
+    // Without this an animation that polls for a key nobody types would run
+    // for ever on the virtual clock.
+    if (keys_.empty() && !breakTime_ && now_ >= lastKeyUs_ + toUs(idleLimitMs))
+        throw KeysExhausted("the program polls for a key that the test script never types");
+    return !keys_.empty() && keys_.front().timeUs <= now_;
+}
 
 Key TestPlatform::takeKey() {
     if (breakTime_ && (keys_.empty() || *breakTime_ < keys_.front().timeUs)) {
@@ -74,6 +81,7 @@ Key TestPlatform::takeKey() {
     advanceTo(keys_.front().timeUs);
     Key key = keys_.front().key;
     keys_.pop_front();
+    lastKeyUs_ = now_;
     return key;
 }
 

@@ -16,7 +16,9 @@
 
 namespace zyt::test {
 
-// Thrown when the program waits for a key that the script never types.
+// Thrown when the program waits for a key that the script never types: at a
+// read with no key left, or at a poll (an animation waiting for a key) once no
+// key is left and `idleLimitMs` of virtual time have passed since the last one.
 struct KeysExhausted : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
@@ -50,6 +52,8 @@ inline constexpr Key f1{0, 59};
 
 class TestPlatform : public Platform {
 public:
+    static constexpr double idleLimitMs = 60'000;
+
     // Keys typed at the current virtual time (typed ahead).
     void type(Key key);
     void type(std::string_view cp437Bytes);
@@ -88,6 +92,7 @@ private:
     std::uint64_t now_ = 0;
     std::deque<ScriptedKey> keys_;  // in time order
     std::optional<std::uint64_t> breakTime_;
+    std::uint64_t lastKeyUs_ = 0;  // when the last key was typed or taken
     std::vector<Frame> frames_;
     std::vector<ToneEvent> tones_;
     std::vector<std::uint64_t> bells_;
