@@ -1,0 +1,25 @@
+# The pictures: the host tool zytart and its library, and the fourteen image
+# constants made from the sources in src/assets/art at build time.
+file(GLOB zyt_art_library_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/art/*.cpp)
+add_library(zyt_art STATIC ${zyt_art_library_sources})
+target_include_directories(zyt_art PUBLIC ${CMAKE_SOURCE_DIR}/tools)
+target_compile_options(zyt_art PRIVATE ${zyt_warnings})
+target_link_libraries(zyt_art PUBLIC zyt_glyphs)
+
+add_executable(zytart ${CMAKE_SOURCE_DIR}/tools/zytart.cpp)
+target_link_libraries(zytart PRIVATE zyt_art)
+target_compile_options(zytart PRIVATE ${zyt_warnings})
+set_target_properties(zytart PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+
+# Any subset of the sources may be there; a picture not drawn yet is empty.
+set(zyt_art_folder ${CMAKE_SOURCE_DIR}/src/assets/art)
+file(GLOB zyt_art_sources CONFIGURE_DEPENDS ${zyt_art_folder}/*.art ${zyt_art_folder}/*.frames)
+set(zyt_images_cpp ${CMAKE_BINARY_DIR}/generated/screen_images.cpp)
+add_custom_command(
+  OUTPUT ${zyt_images_cpp}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated
+  COMMAND zytart encode --art ${zyt_art_folder} -o ${zyt_images_cpp}
+  DEPENDS zytart ${zyt_art_sources}
+  COMMENT "Crunching the pictures"
+  VERBATIM)
+target_sources(zyt_core PRIVATE ${zyt_images_cpp})
