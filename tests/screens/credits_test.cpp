@@ -48,7 +48,7 @@ TEST_F(Credits, ThanksPageInWhite) {
     play();
     const Frame& page = platform.frameAt(4999);
     for (int y = 1; y <= 15; ++y) expectRow(page, y, cp437(thanks[y - 1]), 0x0F, 0x0F);
-    EXPECT_EQ(page.text(1, 16, 30), std::string(30, ' '));
+    EXPECT_EQ(page.text(1, 16, 41), std::string(30, ' ') + ".·°Pause°·.");
 }
 
 // Rows 10 to 13 hold the title between its rules, rows 16 to 20 the staff
@@ -75,7 +75,9 @@ TEST_F(Credits, StaffPageWithTheCoordinators) {
     EXPECT_EQ(page.text(1, 15, 80), std::string(80, ' '));
     for (int y = 16; y <= 20; ++y) {
         EXPECT_EQ(page.text(1, y, 80), staff[y - 16] + std::string(80 - staff[y - 16].size(), ' ')) << y;
-        EXPECT_EQ(rowAttrs(page, y, 1, 61), attrsOf(61, 0x0F)) << y;
+        int n = static_cast<int>(staff[y - 16].size());
+        EXPECT_EQ(rowAttrs(page, y, 1, n + 1), attrsOf(n, 0x0F) + attrsOf(1, 0x0C))
+            << "row " << y << ", on the page cleared in the thanks prompt's light red";
     }
     EXPECT_EQ(page.text(5, 25, 7), "Shoot! ");
     EXPECT_EQ(page.text(1, 24, 80), std::string(80, ' '));

@@ -2,6 +2,7 @@
 // screen (rows, widths, glyph codes, colours) and the keys that leave them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <span>
 #include <vector>
@@ -143,7 +144,9 @@ TEST_F(TextPages, ShowEachPageInWhiteOnBlack) {
                 expectRow(frame, page.firstRow + static_cast<int>(r), page.rows[r], 0x0F, page.cleared);
             EXPECT_EQ(page.firstRow + static_cast<int>(page.rows.size()), page.promptRow);
             EXPECT_EQ(rowAttrs(frame, page.promptRow, 1, 17), attrsOf(17, 0x0F));
-            EXPECT_EQ(frame.text(1, page.promptRow, 17), std::string(17, ' '));
+            EXPECT_EQ(frame.text(1, page.promptRow, 22), std::string(17, ' ') + "Pause");
+            std::string lit = rowAttrs(frame, page.promptRow, 18, 22);
+            EXPECT_EQ(std::count(lit.begin(), lit.end(), 'F'), 1) << "one white letter on blue: " << lit;
             for (int y = page.promptRow + 1; y <= screenRows; ++y) expectBlankRow(frame, y, page.cleared);
         }
     }

@@ -36,6 +36,8 @@ TEST_F(Welcome, GreetingPageInRedWithTheContactLines) {
     const Frame& page = platform.frameAt(4999);
     for (int y = 1; y <= 10; ++y) expectRow(page, y, cp437(greeting[y - 1]), 0x04, 0x04);
     for (int y = 11; y <= 19; ++y) expectBlankRow(page, y, 0x04);
+    EXPECT_EQ(page.text(1, 20, 10), ".·° Shoot ") << "the spinner prompt from column 1 of row 20";
+    EXPECT_EQ(rowAttrs(page, 20, 1, 11), "0F070808" + attrsOf(6, 0x0C) + "04");
 }
 
 // The title page stays on the screen for the menu to clear. The emblem of
