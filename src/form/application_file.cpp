@@ -1,7 +1,133 @@
-// Not built yet: the stem check is real, the file itself is not written.
 #include "form/application_file.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "console/console.h"
+#include "console/text_file.h"
+#include "network_settings.h"
+
 namespace zyt {
+
+namespace {
+
+// The file that createApplicationFile created and saveApplication fills.
+TextFile applicationFile;
+
+ShortText applicationFileName(const ShortText& stem) { return (stem + ".ZYT").first(12); }
+
+// An answer on a line of its own begins with the continuation mark.
+ShortText continued(const ShortText& answer) { return cp437("└──■") + answer; }
+
+// "  (555)555-0123": the board's ten digits with brackets and a hyphen.
+ShortText laidOutPhone(const ShortText& digits) {
+    auto part = [&](std::size_t from, std::size_t count) {
+        return ShortText(digits.view().substr(std::min(from, digits.size()), count));
+    };
+    return ShortText("  (") + part(0, 3) + ")" + part(3, 3) + "-" + part(6, 4);
+}
+
+const ShortText hubBoardPhone(networkSettings::hubBoardPhone);
+
+// The file's 69 lines, in order.
+std::vector<ShortText> applicationLines(const ApplicationAnswers& a) {
+    return {
+        "PLease if all questions are completed completly Upload it to ",
+        ShortText("Rusty Gate Farm BBS ") + hubBoardPhone + ". Once we Recieve Your Application,",
+        "One Of The Senior Staff Will Get ahold of you Withen 1 Week Of",
+        "Getting Your Appliaction.",
+        "",
+        ShortText(std::string(80, '-')),
+        "Handle: ",
+        continued(a.handle),
+        "BBS Name: ",
+        continued(a.bbsName),
+        "BBS Main #: ",
+        laidOutPhone(a.bbsPhone),
+        "Theme Of My BBS is: ",
+        continued(a.bbsTheme),
+        "My BBS is: ",
+        continued(a.bbsClass),
+        "Total Online Megs & Modem Specs are:",
+        continued(a.storageAndModems),
+        "Software Running:",
+        continued(a.mailSoftware),
+        "Other Networks I Carry:",
+        continued(a.otherNetworks),
+        "BBS Affilations/Dists:",
+        continued(a.affiliations),
+        "CoSysOps:",
+        continued(a.coSysOps),
+        "I Got This Application From:",
+        continued(a.obtainedFrom),
+        a.warezPuppy == "Y" ? "I AM a WareZ Pup" : "I am NOT a WareZ Pup",
+        a.hpaUser == "Y" ? "I LOVE H/P/A/V/C" : "I do not support H/P/A/V",
+        "",
+        "3 Vouching Users: ",
+        continued(a.vouchers),
+        "3 BBS's I Am on:",
+        continued(a.boardsCalled[0]),
+        continued(a.boardsCalled[1]),
+        continued(a.boardsCalled[2]),
+        ShortText("Stoner: ") + a.stoner,
+        "Why Join ZYT?? ",
+        continued(a.whyJoin),
+        "",
+        cp437("               ─═┼Definitions┼═─"),
+        "",
+        ShortText("THC: ") + a.thcDefinition,
+        ShortText("2600 Mhz: ") + a.significance2600,
+        "\"/etc/passwd\" Means.... ",
+        continued(a.passwdMeaning),
+        "Some UNIX, System 75 Accounts Are: ",
+        continued(a.unixAccounts),
+        "A System 75 is : ",
+        continued(a.system75),
+        "This is how I feel bout H/P/A/V Material ",
+        continued(a.hpavViews),
+        "",
+        "Full Name: ",
+        continued(a.fullName),
+        "Address: ",
+        continued(a.addressLines[0]),
+        continued(a.addressLines[1]),
+        "City:",
+        continued(a.city),
+        "State:",
+        continued(a.state),
+        "Zip Code:",
+        continued(a.zipCode),
+        "Voice Number:",
+        continued(a.voicePhone),
+        "Date Of Birth:",
+        continued(a.dateOfBirth),
+    };
+}
+
+// The closing screen, rows 1 to 10.
+std::vector<ShortText> closingScreenRows() {
+    return {
+        "Okay Great.. Now, all you have to do Now is... Just Call",
+        ShortText("Call Rusty Gate Farm at ") + hubBoardPhone + ".. Nup is \"" +
+            networkSettings::newUserPassword + "\"",
+        "Apply as new (If you Have to) and upload the application",
+        "with your new user Letter... ",
+        " After You Apply We Will Send you The Full Info Packet:",
+        "   The Nodelist",
+        "   A Extened Echo List",
+        "   And The Rest Of The Stuff",
+        "",
+        "Enter To Save",
+    };
+}
+
+bool refusedName(int errorNumber) {
+    return errorNumber == ioError::pathNotFound || errorNumber == ioError::tooManyOpenFiles ||
+           errorNumber == ioError::accessDenied;
+}
+
+}  // namespace
 
 bool fileStemAllowed(const ShortText& stem) {
     for (std::size_t i = 0; i < stem.size(); ++i) {
@@ -11,8 +137,33 @@ bool fileStemAllowed(const ShortText& stem) {
     return true;
 }
 
-bool createApplicationFile(const ShortText&) { return true; }
+bool createApplicationFile(const ShortText& stem) {
+    const int error = tryCreateForWriting(applicationFile, applicationFileName(stem));
+    if (error == 0) return true;
+    if (refusedName(error)) return false;
+    ioFailureStop(error, FileOperation::createForWriting);
+}
 
-void saveApplication(const ApplicationAnswers&) {}
+void saveApplication(const ApplicationAnswers& answers) {
+    if (applicationFile.mode() != TextFile::Mode::writing)
+        createForWriting(applicationFile, applicationFileName(answers.fileStem));
+    // Held here, the file is written out and closed however the run leaves
+    // this screen: a break or a hangup at the Enter still leaves every answer
+    // on disk.
+    TextFile file = std::move(applicationFile);
+    for (const ShortText& line : applicationLines(answers)) {
+        writeTextTo(file, line);
+        writeLineEndTo(file);
+    }
+    clearScreen();
+    setTextColor(15);
+    for (const ShortText& row : closingScreenRows()) {
+        writeText(row);
+        writeLine();
+    }
+    readKeyboardLine();
+    setTextColor(11);
+    closeTextFile(file);
+}
 
 }  // namespace zyt
