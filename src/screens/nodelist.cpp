@@ -1,8 +1,30 @@
-// Not drawn yet: returns at once.
+// Menu item 4: the nodelist file listed line by line in magenta, then a
+// Pause prompt.
+#include "console/console.h"
+#include "console/text_file.h"
+#include "effects/prompts.h"
 #include "screens/screens.h"
 
 namespace zyt {
 
-void showNodelist() {}
+namespace {
+const ShortText nodelistFileName = "ZYT.004";
+constexpr std::uint8_t lineLength = 80;
+}  // namespace
+
+void showNodelist() {
+    setTextColor(5);
+    clearScreen();
+    TextFile nodelist;
+    openForReading(nodelist, nodelistFileName);
+    while (!atEndOfFile(nodelist)) {
+        writeText(readLineFrom(nodelist, lineLength));
+        writeLine();
+    }
+    closeTextFile(nodelist);
+    writeText(ShortText(std::string(30, ' ')));
+    bouncePrompt(cp437(".∙°Pause°∙."), 1, 2, 30);
+    readKey();
+}
 
 }  // namespace zyt
