@@ -1,5 +1,5 @@
 // The nodelist viewer: the file listed in magenta as the console lays it out,
-// the prompt's place, the one key read, and the stop when the file is missing.
+// the Pause prompt's place, the one key read, and the stop when the file is missing.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -24,6 +24,9 @@ protected:
         showNodelist();
     }
 };
+
+// The Pause prompt in its place, 30 blanks in.
+const std::string prompt = std::string(30, ' ') + ".∙°Pause°∙.";
 
 std::string row(int y) {
     std::string text = screenText(1, y, 80);
@@ -54,7 +57,8 @@ TEST_F(Nodelist, LinesAsTheConsoleLaysThemOut) {
         startConsole(platform);
         show(c.bytes);
         for (int y = 1; y <= 25; ++y) {
-            const std::string expected = y <= static_cast<int>(c.rows.size()) ? c.rows[y - 1] : "";
+            std::string expected = y <= static_cast<int>(c.rows.size()) ? c.rows[y - 1] : "";
+            if (y == c.promptRow) expected = prompt;
             EXPECT_EQ(row(y), expected) << c.what << ", row " << y;
         }
         EXPECT_EQ(whereX(), 31) << c.what;
@@ -73,6 +77,8 @@ TEST_F(Nodelist, ALongFileScrollsAndEndsWithThePromptOnTheLastRow) {
         EXPECT_EQ(screenAttr(1, y), 0x05) << "row " << y;
     }
     EXPECT_EQ(screenAttr(80, 25), 0x05) << "the rows scrolled in are magenta on black";
+    EXPECT_EQ(row(25), prompt);
+    EXPECT_EQ(screenAttr(41, 25) & 0x70, 0) << "on black";
     EXPECT_EQ(whereX(), 31);
     EXPECT_EQ(whereY(), 25);
 }
