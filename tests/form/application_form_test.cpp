@@ -11,6 +11,7 @@
 #include "form/application_form.h"
 #include "form/key_script.h"
 #include "support/console_fixture.h"
+#include "support/temporary_directory.h"
 
 namespace zyt::test {
 namespace {
@@ -22,6 +23,8 @@ constexpr TextAttribute blue = 0x01, cyan = 0x03, magenta = 0x05, lightGrey = 0x
 
 class ApplicationForm : public ConsoleTest {
 protected:
+    TemporaryDirectory directory;  // where the application file is written
+
     void SetUp() override {
         ConsoleTest::SetUp();
         setTextColor(7);  // as the menu leaves it after item 1
@@ -134,6 +137,7 @@ Operator fullApplication() {
     op.keys += "b/c\r";  // a path separator: refused with a beep
     op.beeps += 2;
     a.fileStem = op.answer("ok");
+    op.keys += "\r";  // "Enter To Save" on the closing screen
     return op;
 }
 
