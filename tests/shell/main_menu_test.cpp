@@ -82,10 +82,12 @@ TEST_F(MainMenu, NoHighlightLeavesThePlainMenuInGrey) {
 }
 
 TEST_F(MainMenu, ShorterDescriptionLeavesNoRemnants) {
+    drawMenuBackdrop();  // rows 9 and 10 of the panel as the backdrop alone draws them
+    const std::string row9 = screenText(20, 9, 39), row10 = screenText(20, 10, 36);
     highlightMenuItem(1);
     highlightMenuItem(5);
-    EXPECT_EQ(screenText(20, 9, 39), std::string(39, ' '));
-    EXPECT_EQ(screenText(20, 10, 36), std::string(36, ' '));
+    EXPECT_EQ(screenText(20, 9, 39), row9);
+    EXPECT_EQ(screenText(20, 10, 36), row10);
     highlightMenuItem(4);
     highlightMenuItem(5);
     EXPECT_EQ(screenText(29, 17, 8), "NodeList");  // the plain spelling is back
