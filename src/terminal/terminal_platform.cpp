@@ -1,0 +1,71 @@
+#include "terminal/terminal_platform.h"
+
+#include <cstdlib>
+#include <string_view>
+#include <unistd.h>
+
+#include "console/host_encoding.h"
+#include "console/program_end.h"
+
+namespace zyt {
+
+TerminalPlatform::Options TerminalPlatform::fromEnvironment() {
+    Options options;
+    options.session.inFd = STDIN_FILENO;
+    options.session.outFd = STDOUT_FILENO;
+    options.session.utf8 = options.style.utf8 = hostUsesUtf8();
+    const char* colorTerm = std::getenv("COLORTERM");
+    std::string_view colours = colorTerm ? colorTerm : "";
+    options.style.truecolor = colours == "truecolor" || colours == "24bit";
+    return options;
+}
+
+TerminalPlatform::TerminalPlatform(Options options)
+    : renderer_(options.style), session_(options.session, *this), toneDevice_(ToneDevice::open()) {
+    auto [columns, rows] = session_.size();
+    renderer_.resize(columns, rows);
+    session_.write(renderer_.start());
+}
+
+TerminalPlatform::~TerminalPlatform() { finish(); }
+
+void TerminalPlatform::present(const VideoBuffer& cells, int cursorX, int cursorY) {
+    shown_ = cells;
+    cursorX_ = cursorX;
+    cursorY_ = cursorY;
+    if (finished_) return;
+    std::string bytes = renderer_.frame(cells, cursorX, cursorY);
+    if (!bytes.empty() && !session_.write(bytes)) throw ProgramEnd{hangupStatus};
+}
+
+void TerminalPlatform::tone(std::uint16_t hertz) {
+    if (toneDevice_) {
+        if (hertz) toneDevice_->start(hertz);
+        else toneDevice_->stop();
+    } else if (hertz) {
+        bell();
+    }
+}
+
+void TerminalPlatform::bell() { session_.write("\a"); }
+
+void TerminalPlatform::finish() {
+    if (finished_) return;
+    finished_ = true;
+    if (toneDevice_) toneDevice_->stop();
+    session_.write(renderer_.finish());
+    session_.restore();
+}
+
+void TerminalPlatform::leaving() { session_.write(renderer_.finish()); }
+
+void TerminalPlatform::resized(int columns, int rows) { renderer_.resize(columns, rows); }
+
+void TerminalPlatform::repaint() {
+    renderer_.invalidate();
+    std::string bytes = renderer_.start();
+    bytes += renderer_.frame(shown_, cursorX_, cursorY_);
+    session_.write(bytes);
+}
+
+}  // namespace zyt

@@ -1,0 +1,154 @@
+#include "terminal/terminal_session.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include "console/console.h"
+#include "console/program_end.h"
+
+namespace zyt {
+
+namespace {
+
+// Beyond this many keys waiting, input is left in the terminal, which holds
+// it (and in the end makes the sender wait): memory stays bounded however
+// much is pasted, and no key is lost.
+constexpr std::size_t maxQueuedKeys = 1024;
+
+// A delay sleeps until this close to its end and then watches the clock:
+// waking from a sleep can be late by tens of microseconds.
+constexpr auto spinTime = std::chrono::microseconds(300);
+
+timespec toTimespec(std::chrono::nanoseconds span) {
+    if (span.count() < 0) span = {};
+    auto seconds = std::chrono::duration_cast<std::chrono::seconds>(span);
+    return timespec{static_cast<time_t>(seconds.count()), static_cast<long>((span - seconds).count())};
+}
+
+}  // namespace
+
+TerminalSession::TerminalSession(Options options, Screen& screen)
+    : options_(options), screen_(screen), rawMode_(options.inFd), signals_(options.outFd), decoder_(options.utf8) {}
+
+TerminalSession::~TerminalSession() { rawMode_.restore(); }
+
+Key TerminalSession::takeKey() {
+    for (;;) {
+        if (!keys_.empty()) {
+            Key key = keys_.front();
+            keys_.pop_front();
+            return key;
+        }
+        if (breakPending()) return Key{0, 0};
+        pump(std::nullopt);
+    }
+}
+
+bool TerminalSession::keyWaiting() {
+    pump(Clock::now());
+    return !keys_.empty();
+}
+
+void TerminalSession::discardKeys() {
+    pump(Clock::now());
+    keys_.clear();
+}
+
+void TerminalSession::sleepMs(std::uint16_t ms) {
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+        Clock::time_point now = Clock::now();
+        if (now >= deadline) return;
+        // Sleep for the most of it, then look at the input while the clock
+        // runs out.
+        pump(deadline - now > spinTime ? deadline - spinTime : now);
+    }
+}
+
+void TerminalSession::pump(std::optional<Clock::time_point> until) {
+    const auto escapeTimeout = std::chrono::milliseconds(KeyDecoder::escapeTimeoutMs);
+    if (decoder_.waiting() && (!until || lastInput_ + escapeTimeout < *until)) until = lastInput_ + escapeTimeout;
+
+    std::array<pollfd, 2> fds = {{{signals_.wakeFd(), POLLIN, 0}, {options_.inFd, POLLIN, 0}}};
+    nfds_t count = keys_.size() < maxQueuedKeys ? 2 : 1;
+    timespec timeout{};
+    if (until) timeout = toTimespec(*until - Clock::now());
+    int ready = ppoll(fds.data(), count, until ? &timeout : nullptr, nullptr);
+    if (ready > 0 && count == 2) {
+        if (fds[1].revents & POLLNVAL) end(hangupStatus);
+        if (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) readInput();
+    }
+    if (decoder_.waiting() && Clock::now() >= lastInput_ + escapeTimeout) decoder_.timeout(keys_);
+    handleSignals();
+}
+
+void TerminalSession::readInput() {
+    std::array<std::uint8_t, 256> buffer;
+    ssize_t n = read(options_.inFd, buffer.data(), buffer.size());
+    if (n > 0) {
+        for (ssize_t i = 0; i < n; ++i) decoder_.feed(buffer[static_cast<std::size_t>(i)], keys_);
+        lastInput_ = Clock::now();
+        return;
+    }
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
+    end(hangupStatus);  // end of input, or the terminal is gone (EIO)
+}
+
+void TerminalSession::handleSignals() {
+    SignalEvents events = signals_.take();
+    if (events.endingSignal != 0) end(128 + events.endingSignal);
+    if (events.suspendAsked && rawMode_.active()) {
+        suspend();
+        events.resumed = true;
+        events.resized = true;  // it may have been resized meanwhile
+    }
+    if (events.resumed) rawMode_.enter();
+    if (events.resized) {
+        auto [columns, rows] = size();
+        screen_.resized(columns, rows);
+    }
+    if (events.resized || events.resumed) screen_.repaint();
+}
+
+void TerminalSession::suspend() {
+    screen_.leaving();
+    rawMode_.restore();
+    signals_.stopProcess();
+    signals_.take();  // the SIGCONT that brought us back
+}
+
+void TerminalSession::end(int status) {
+    // Nothing more can be written where nothing can be read: a hung-up
+    // terminal answers every write with an error.
+    if (status == hangupStatus) outputGone_ = true;
+    throw ProgramEnd{status};
+}
+
+bool TerminalSession::write(std::string_view bytes) {
+    while (!outputGone_ && !bytes.empty()) {
+        ssize_t n = ::write(options_.outFd, bytes.data(), bytes.size());
+        if (n > 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(n));
+        } else if (n < 0 && errno == EAGAIN) {
+            pollfd out{options_.outFd, POLLOUT, 0};
+            poll(&out, 1, -1);
+        } else if (!(n < 0 && errno == EINTR)) {
+            outputGone_ = true;
+        }
+    }
+    return !outputGone_;
+}
+
+std::pair<int, int> TerminalSession::size() const {
+    winsize ws{};
+    for (int fd : {options_.outFd, options_.inFd})
+        if (ioctl(fd, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) return {ws.ws_col, ws.ws_row};
+    return {80, 25};
+}
+
+}  // namespace zyt

@@ -1,0 +1,95 @@
+// The terminal session: the program's hold on its terminal for the whole run.
+// Raw mode in and out, the signals (the break key, Ctrl-Z, resizes, hangups),
+// and every wait of the console (a delay, a key read, a look for a key), in
+// which the terminal's input is read through the key decoder into the key
+// queue. When the terminal goes away the run ends, quietly, at once.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string_view>
+
+#include "console/platform.h"
+#include "terminal/key_decoder.h"
+#include "terminal/raw_mode.h"
+#include "terminal/signal_watch.h"
+
+namespace zyt {
+
+// Exit statuses of a run ended by the terminal or a signal, as a shell
+// reports a process killed by that signal.
+constexpr int hangupStatus = 128 + 1;     // the terminal went away: SIGHUP, end of input, a read error
+constexpr int terminatedStatus = 128 + 15;  // SIGTERM
+constexpr int quitStatus = 128 + 3;       // SIGQUIT (Ctrl-\)
+
+class TerminalSession {
+public:
+    // The owner of what the terminal shows: told when the terminal lost its
+    // picture, changed size, or is about to go back to the shell.
+    class Screen {
+    public:
+        // The terminal as the shell should see it, before a suspension.
+        virtual void leaving() = 0;
+        // The terminal's new size; a repaint follows.
+        virtual void resized(int columns, int rows) = 0;
+        // The terminal's picture is lost (back from a suspension, resized):
+        // clear it and paint everything again.
+        virtual void repaint() = 0;
+
+    protected:
+        ~Screen() = default;
+    };
+
+    struct Options {
+        int inFd = 0;
+        int outFd = 1;
+        bool utf8 = true;  // keys beyond ASCII arrive as UTF-8, else as CP437 bytes
+    };
+
+    // Takes the terminal: raw mode when inFd is a terminal, the signal handlers.
+    TerminalSession(Options options, Screen& screen);
+    ~TerminalSession();
+    TerminalSession(const TerminalSession&) = delete;
+    TerminalSession& operator=(const TerminalSession&) = delete;
+
+    // The waits of the console (see Platform).
+    Key takeKey();
+    bool keyWaiting();
+    void discardKeys();
+    void sleepMs(std::uint16_t ms);
+
+    // Writes all of it, in one write where the terminal takes it so. False
+    // (and nothing more is written from then on) when the terminal is gone.
+    bool write(std::string_view bytes);
+    bool outputGone() const { return outputGone_; }
+
+    // The terminal's size in cells (80x25 when it cannot tell).
+    std::pair<int, int> size() const;
+
+    // Gives the terminal back as it was found (also done by the destructor).
+    void restore() { rawMode_.restore(); }
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    // One wait for input or a signal, until `until` at the latest (none:
+    // as long as it takes); then what came is handled.
+    void pump(std::optional<Clock::time_point> until);
+    void readInput();
+    void handleSignals();
+    void suspend();
+    [[noreturn]] void end(int status);
+
+    Options options_;
+    Screen& screen_;
+    RawMode rawMode_;
+    SignalWatch signals_;
+    KeyDecoder decoder_;
+    std::deque<Key> keys_;
+    Clock::time_point lastInput_{};
+    bool outputGone_ = false;
+};
+
+}  // namespace zyt

@@ -1,0 +1,224 @@
+#include "terminal/terminal_session.h"
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <functional>
+#include <mutex>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <thread>
+#include <unistd.h>
+
+#include "console/console.h"
+#include "console/program_end.h"
+#include "support/test_platform.h"
+
+namespace zyt {
+namespace {
+
+using namespace std::chrono_literals;
+
+struct PseudoTerminal {
+    int master = -1;
+    int slave = -1;
+    PseudoTerminal() {
+        winsize size{25, 80, 0, 0};
+        if (openpty(&master, &slave, nullptr, nullptr, &size) != 0) ADD_FAILURE() << "no pseudo-terminal";
+    }
+    ~PseudoTerminal() {
+        closeMaster();
+        close(slave);
+    }
+    void type(const std::string& bytes) const { ASSERT_EQ(write(master, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
+    void closeMaster() {
+        if (master >= 0) close(master);
+        master = -1;
+    }
+    termios modes() const {
+        termios t{};
+        tcgetattr(slave, &t);
+        return t;
+    }
+};
+
+struct RecordingScreen final : TerminalSession::Screen {
+    int leavings = 0;
+    int repaints = 0;
+    std::pair<int, int> size{0, 0};
+    void leaving() override { ++leavings; }
+    void resized(int columns, int rows) override { size = {columns, rows}; }
+    void repaint() override { ++repaints; }
+};
+
+// Types a key after a long while unless cancelled: a wait that would never
+// end then returns that key, and the test fails instead of hanging.
+class Rescue {
+public:
+    Rescue(int fd, std::function<void()> first = {}) : thread_([this, fd, first] {
+        if (first) first();
+        std::unique_lock lock(mutex_);
+        if (!done_.wait_for(lock, 10s, [this] { return cancelled_; })) {
+            [[maybe_unused]] ssize_t n = write(fd, "!", 1);
+        }
+    }) {}
+    ~Rescue() {
+        {
+            std::lock_guard lock(mutex_);
+            cancelled_ = true;
+        }
+        done_.notify_all();
+        thread_.join();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable done_;
+    bool cancelled_ = false;
+    std::thread thread_;
+};
+
+int statusOf(const std::function<void()>& body) {
+    try {
+        body();
+    } catch (const ProgramEnd& end) {
+        return end.status;
+    }
+    return -1;
+}
+
+class TerminalSessionTest : public testing::Test {
+protected:
+    TerminalSession::Options onTerminal() const { return {pty.slave, pty.slave, true}; }
+    PseudoTerminal pty;
+    RecordingScreen screen;
+};
+
+TEST_F(TerminalSessionTest, RawModeWhileItRunsAndTheModesBackAfter) {
+    termios before = pty.modes();
+    {
+        TerminalSession session(onTerminal(), screen);
+        termios raw = pty.modes();
+        EXPECT_EQ(raw.c_lflag & (ECHO | ICANON | IEXTEN), 0u);
+        EXPECT_NE(raw.c_lflag & ISIG, 0u) << "Ctrl-C must stay the break key";
+        EXPECT_EQ(raw.c_iflag & (IXON | ICRNL | INLCR), 0u) << "Ctrl-S, Ctrl-Q and CR reach the program";
+        EXPECT_EQ(raw.c_oflag & OPOST, 0u);
+        EXPECT_EQ(raw.c_cc[VMIN], 1);
+    }
+    termios after = pty.modes();
+    EXPECT_EQ(std::memcmp(&before, &after, sizeof before), 0);
+}
+
+TEST_F(TerminalSessionTest, KeysTypedDuringADelayAreReadAndKeptInOrder) {
+    TerminalSession session(onTerminal(), screen);
+    pty.type("ab\x1b[Bc\x7f\r\x1b");
+    session.sleepMs(40);
+    int unread = -1;
+    ioctl(pty.slave, FIONREAD, &unread);
+    EXPECT_EQ(unread, 0) << "the delay leaves the input in the terminal";
+    ASSERT_TRUE(session.keyWaiting());
+    // The Escape at the end stood alone for longer than the timeout.
+    for (Key expected : {Key{'a', 0}, Key{'b', 0}, Key{0, 80}, Key{'c', 0}, Key{8, 0}, Key{13, 0}, Key{27, 0}})
+        EXPECT_EQ(session.takeKey(), expected);
+    EXPECT_FALSE(session.keyWaiting());
+}
+
+TEST_F(TerminalSessionTest, AKeyReadWaitsOutALoneEscape) {
+    TerminalSession session(onTerminal(), screen);
+    pty.type("\x1b");
+    Rescue rescue(pty.master);
+    EXPECT_EQ(session.takeKey(), (Key{27, 0}));
+}
+
+TEST_F(TerminalSessionTest, ABreakEndsAKeyReadAtOnce) {
+    TerminalSession session(onTerminal(), screen);
+    Rescue rescue(pty.master, [] {
+        std::this_thread::sleep_for(20ms);
+        kill(getpid(), SIGINT);
+    });
+    EXPECT_EQ(session.takeKey(), (Key{0, 0}));
+    EXPECT_TRUE(breakPending());
+    test::TestPlatform idle;
+    startConsole(idle);  // the break flag cleared for the tests that follow
+}
+
+TEST_F(TerminalSessionTest, TheTerminalGoingAwayEndsTheRun) {
+    TerminalSession session(onTerminal(), screen);
+    pty.closeMaster();
+    EXPECT_EQ(statusOf([&] { session.takeKey(); }), hangupStatus);
+    EXPECT_TRUE(session.outputGone());
+}
+
+TEST_F(TerminalSessionTest, EndOfInputFromAPipeEndsTheRunAndTouchesNoModes) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    termios before = pty.modes();
+    TerminalSession session({fds[0], pty.slave, true}, screen);
+    termios during = pty.modes();
+    EXPECT_EQ(std::memcmp(&before, &during, sizeof before), 0);
+    [[maybe_unused]] ssize_t n = write(fds[1], "q\x1b[A", 4);
+    close(fds[1]);
+    EXPECT_EQ(session.takeKey(), (Key{'q', 0}));
+    EXPECT_EQ(session.takeKey(), (Key{0, 72}));
+    EXPECT_EQ(statusOf([&] { session.sleepMs(5); }), hangupStatus);
+    close(fds[0]);
+}
+
+TEST_F(TerminalSessionTest, SignalsThatEndTheRun) {
+    const std::pair<int, int> cases[] = {{SIGHUP, hangupStatus}, {SIGTERM, terminatedStatus}, {SIGQUIT, quitStatus}};
+    for (auto [signal, status] : cases) {
+        TerminalSession session(onTerminal(), screen);
+        raise(signal);
+        EXPECT_EQ(statusOf([&] { session.sleepMs(1); }), status) << strsignal(signal);
+    }
+}
+
+TEST_F(TerminalSessionTest, AResizeIsMeasuredAndRepainted) {
+    TerminalSession session(onTerminal(), screen);
+    winsize smaller{20, 70, 0, 0};
+    ioctl(pty.master, TIOCSWINSZ, &smaller);
+    raise(SIGWINCH);
+    session.keyWaiting();
+    EXPECT_EQ(screen.size, (std::pair{70, 20}));
+    EXPECT_EQ(screen.repaints, 1);
+}
+
+TEST_F(TerminalSessionTest, AfterAContinueRawModeAgainAndARepaint) {
+    TerminalSession session(onTerminal(), screen);
+    termios raw = pty.modes();
+    termios cooked = raw;
+    cooked.c_lflag |= ECHO | ICANON;  // as a shell may leave it while the program was stopped
+    tcsetattr(pty.slave, TCSANOW, &cooked);
+    raise(SIGCONT);
+    session.sleepMs(1);
+    EXPECT_EQ(pty.modes().c_lflag & (ECHO | ICANON), 0u);
+    EXPECT_EQ(screen.repaints, 1);
+}
+
+TEST_F(TerminalSessionTest, AWriteGoesOutWholeThroughAFullPipe) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    fcntl(fds[1], F_SETFL, O_NONBLOCK);  // partial writes and EAGAIN, as on a socket
+    std::string frame;
+    for (int i = 0; i < 300000; ++i) frame += static_cast<char>('a' + i % 26);
+    std::string received;
+    std::thread reader([&] {
+        char buffer[4096];
+        ssize_t n;
+        while ((n = read(fds[0], buffer, sizeof buffer)) > 0) received.append(buffer, static_cast<std::size_t>(n));
+    });
+    {
+        TerminalSession session({pty.slave, fds[1], true}, screen);
+        EXPECT_TRUE(session.write(frame));
+    }
+    close(fds[1]);
+    reader.join();
+    close(fds[0]);
+    EXPECT_EQ(received, frame);
+}
+
+}  // namespace
+}  // namespace zyt
