@@ -71,10 +71,14 @@ TEST_F(Welcome, LeavesTheTitlePageWithItsRulesAndPrompt) {
         if (p.row == 19) attrs.replace(0, 2, "0A");
         EXPECT_EQ(rowAttrs(screen, p.row, p.column, p.column + n - 1), attrs) << "row " << p.row;
     }
-    for (int y = 1; y <= 9; ++y) {  // beside the emblem
+    int emblemCells = 0;
+    for (int y = 1; y <= 9; ++y) {
         EXPECT_EQ(screen.text(1, y, 32), std::string(32, ' ')) << "row " << y;
         EXPECT_EQ(screen.text(49, y, 32), std::string(32, ' ')) << "row " << y;
+        for (int x = 33; x <= 48; ++x) emblemCells += screen.charAt(x, y) != ' ';
     }
+    EXPECT_GT(emblemCells, 0) << "the emblem, drawn from the top-left cell";
+    EXPECT_EQ(screen.charAt(38, 4), 254) << "an eye of the emblem";
     for (int y : {14, 15, 16, 17, 18, 20, 21, 22, 23, 24, 25})
         EXPECT_EQ(screen.text(1, y, 80), std::string(80, ' ')) << "row " << y;
     EXPECT_EQ(whereX(), 35);
