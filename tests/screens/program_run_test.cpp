@@ -66,7 +66,8 @@ TEST_F(ProgramRun, WelcomeEveryScreenAndTheCredits) {
         {24999, 8, 6, "Please inform Iron Lotus TorQ"},
         {34999, 5, 7, "General Discussion"},
         {39999, 5, 7, "Hacking"},
-        {54999, 17, 29, "NodeList"},  // the menu is back after the nodelist
+        {49999, 1, 1, "77:7700/10 Rusty Gate Farm"},  // the nodelist file
+        {54999, 17, 29, "NodeList"},                  // the menu is back after it
         {59999, 1, 1, "Coded By:  TorQ, Milo Quarry"},
         {64999, 12, 35, "The Staƒƒ:"},
     };
