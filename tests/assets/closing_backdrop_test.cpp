@@ -1,0 +1,95 @@
+// The closing backdrop's cells that the credits rely on: the time stamp, the
+// box whose 26 blank cells take the network's name, and the wings beside it.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "assets/screen_images.h"
+#include "console/crunched_image.h"
+#include "support/console_fixture.h"
+
+namespace zyt::test {
+namespace {
+
+constexpr TextAttribute cleared = 0x3E;
+
+class ClosingBackdrop : public ConsoleTest {
+protected:
+    void SetUp() override {
+        ConsoleTest::SetUp();
+        ASSERT_GT(closingBackdrop.length, 0) << "the picture is not drawn";
+        setTextBackground(3);
+        setTextColor(14);
+        drawScreenImage(closingBackdrop);
+    }
+    static std::string attrs(int from, int to, int y) {
+        std::string out;
+        for (int x = from; x <= to; ++x) out += std::to_string(cellAttr(x, y)) + " ";
+        return out;
+    }
+    static std::string attrsOf(int n, TextAttribute a) {
+        std::string out;
+        for (int i = 0; i < n; ++i) out += std::to_string(a) + " ";
+        return out;
+    }
+};
+
+std::string repeated(const std::string& glyph, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += glyph;
+    return out;
+}
+
+TEST_F(ClosingBackdrop, TimeStampAndBoxStandExactly) {
+    EXPECT_EQ(screenText(72, 1, 9), "11:00:32p");
+    EXPECT_EQ(attrs(72, 80, 1), attrsOf(9, 0x17));
+    EXPECT_EQ(screenText(1, 1, 71), std::string(71, ' '));
+    EXPECT_EQ(attrs(1, 71, 1), attrsOf(71, 0x00)) << "written black, under the credits' text";
+
+    EXPECT_EQ(screenText(25, 3, 28), "┌" + repeated("─", 26) + "┐");
+    EXPECT_EQ(screenText(25, 5, 28), "└" + repeated("─", 26) + "┘");
+    EXPECT_EQ(screenText(24, 4, 30), "─┤" + std::string(26, ' ') + "├─");
+    EXPECT_EQ(attrs(25, 52, 3), attrsOf(28, 0x01));
+    EXPECT_EQ(attrs(25, 52, 5), attrsOf(28, 0x01));
+    EXPECT_EQ(attrs(24, 53, 4), attrsOf(30, 0x01)) << "the name's 26 cells are blanks on black, written";
+    for (int y = 3; y <= 5; ++y) {
+        EXPECT_EQ(screenText(23, y, 1), "▌");
+        EXPECT_EQ(screenText(54, y, 1), "▐");
+        EXPECT_EQ(cellAttr(23, y), 0x0F);
+        EXPECT_EQ(cellAttr(54, y), 0x0F);
+    }
+    for (int y = 8; y <= 25; ++y)
+        for (int x = 1; x <= 80; ++x)
+            ASSERT_TRUE(cellChar(x, y) == 32 && cellAttr(x, y) == cleared) << "below the wings: " << x << "," << y;
+}
+
+TEST_F(ClosingBackdrop, WingsHaveTheirShapeAndColoursAndMirrorEachOther) {
+    // The columns each wing covers on rows 2-7 (the left one; the right one is x -> 77 - x).
+    const struct {
+        int y, from, to;
+    } spans[] = {{2, 21, 21}, {3, 18, 23}, {4, 15, 23}, {5, 13, 23}, {6, 14, 20}, {7, 17, 18}};
+    auto shows = [](int x, int y) { return !(cellChar(x, y) == 32 && (cellAttr(x, y) & 0x70) == 0) && cellAttr(x, y) != cleared; };
+    for (const auto& s : spans) {
+        std::string wrong;
+        for (int x = 1; x <= 24; ++x) {
+            if (s.y == 4 && x == 24) continue;  // the box's "─"
+            if (shows(x, s.y) != (x >= s.from && x <= s.to)) wrong += std::to_string(x) + " ";
+        }
+        EXPECT_EQ(wrong, "") << "the left wing on row " << s.y;
+        for (int x = s.from; x <= s.to; ++x) {
+            int mirror = 77 - x;
+            std::string glyph = screenText(x, s.y, 1), mirrored = screenText(mirror, s.y, 1);
+            if (glyph == "▌") glyph = "▐";
+            EXPECT_EQ(glyph, mirrored) << x << "," << s.y;
+            EXPECT_EQ(cellAttr(x, s.y), cellAttr(mirror, s.y)) << x << "," << s.y;
+            if (x == 23) continue;
+            EXPECT_TRUE(glyph == "▀" || glyph == "▄") << x << "," << s.y;
+            int fg = cellAttr(x, s.y) & 0x0F, bg = cellAttr(x, s.y) >> 4;
+            EXPECT_TRUE((fg == 1 || fg == 9 || fg == 11) && (bg == 0 || bg == 1 || bg == 3))
+                << "blues and cyans at " << x << "," << s.y;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace zyt::test
