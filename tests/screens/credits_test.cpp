@@ -120,6 +120,11 @@ TEST_F(Credits, FarewellPageStaysOnTheScreen) {
     std::string attrs = attrsOf(26, 0x08);
     attrs.replace(48, 2, "0F");
     EXPECT_EQ(rowAttrs(screen, 4, 26, 51), attrs);
+    // The backdrop around them: its stamp beyond "Peace!" and the box.
+    EXPECT_EQ(screen.text(72, 1, 9), "11:00:32p");
+    EXPECT_EQ(rowAttrs(screen, 1, 72, 80), attrsOf(9, 0x17));
+    EXPECT_EQ(screen.text(24, 4, 2) + screen.text(52, 4, 2), "─┤├─");
+    EXPECT_EQ(screen.text(25, 3, 1) + screen.text(52, 5, 1), "┌┘");
     EXPECT_EQ(screen.cursorX, 1);
     EXPECT_EQ(screen.cursorY, 24);
     EXPECT_EQ(textAttribute() & 0x70, 0) << "the background stays black";

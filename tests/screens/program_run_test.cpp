@@ -78,6 +78,7 @@ TEST_F(ProgramRun, WelcomeEveryScreenAndTheCredits) {
     }
     const Frame& last = platform.frames().back();
     EXPECT_EQ(last.text(35, 1, 6), "Peace!");
+    EXPECT_EQ(last.text(72, 1, 9), "11:00:32p") << "the closing backdrop's stamp";
     EXPECT_EQ(last.text(26, 4, 26), "Zephyr Yonder Talkline Net");
     EXPECT_EQ(last.cursorX, 1);
     EXPECT_EQ(last.cursorY, 24);
