@@ -32,12 +32,15 @@ std::string glyph(std::uint8_t byte) { return toUtf8(std::u32string(1, cp437ToUn
 // "row 3, columns 25-52" for cells [first, first + count) of the screen.
 std::string where(std::size_t first, int count) {
     std::size_t last = first + static_cast<std::size_t>(count) - 1;
-    std::string out = "row " + std::to_string(first / 80 + 1) + ", column" + (count > 1 ? "s " : " ") +
-                      std::to_string(first % 80 + 1);
-    if (count > 1) out += "-" + (last / 80 == first / 80 ? "" : "row " + std::to_string(last / 80 + 1) + " ") +
-                          std::to_string(last % 80 + 1);
-    if (last >= 2000) out += " (past the screen's last cell)";
-    return out;
+    std::ostringstream out;
+    out << "row " << first / 80 + 1 << (count > 1 ? ", columns " : ", column ") << first % 80 + 1;
+    if (count > 1) {
+        out << "-";
+        if (last / 80 != first / 80) out << "row " << last / 80 + 1 << " ";
+        out << last % 80 + 1;
+    }
+    if (last >= 2000) out << " (past the screen's last cell)";
+    return out.str();
 }
 
 }  // namespace
@@ -81,17 +84,25 @@ std::string dumpCrunched(std::span<const std::uint8_t> bytes) {
             }
             breaks += count;
             position = rowStart += 80 * static_cast<std::size_t>(count);
-            line(c.offset, count == 1 ? raw : "18 x" + std::to_string(count),
-                 (count == 1 ? "row break" : std::to_string(count) + " row breaks") + std::string(" -> row ") +
-                     std::to_string(rowStart / 80 + 1));
+            std::ostringstream what;
+            if (count == 1) what << "row break";
+            else what << count << " row breaks";
+            what << " -> row " << rowStart / 80 + 1;
+            line(c.offset, count == 1 ? raw : "18 x" + std::to_string(count), what.str());
             break;
         }
         case Command::blankRun:
         case Command::characterRun:
-            line(c.offset, raw, std::to_string(c.count) + " x " + (c.value == 32 ? "blank" : "'" + glyph(c.value) + "'") +
-                                    "  " + where(position, c.count) + attr);
+        {
+            std::ostringstream what;
+            what << c.count << " x ";
+            if (c.value == 32) what << "blank";
+            else what << "'" << glyph(c.value) << "'";
+            what << "  " << where(position, c.count) << attr;
+            line(c.offset, raw, what.str());
             position += static_cast<std::size_t>(c.count);
             break;
+        }
         case Command::character: {
             std::string text = glyph(c.value);
             std::size_t size = 1;
@@ -99,7 +110,9 @@ std::string dumpCrunched(std::span<const std::uint8_t> bytes) {
                 text += glyph(reader.read().value);
                 ++size;
             }
-            line(c.offset, hex(bytes, c.offset, size), "\"" + text + "\"  " + where(position, static_cast<int>(size)) + attr);
+            std::ostringstream what;
+            what << '"' << text << "\"  " << where(position, static_cast<int>(size)) << attr;
+            line(c.offset, hex(bytes, c.offset, size), what.str());
             position += size;
             break;
         }
