@@ -117,12 +117,12 @@ TEST(ArtSource, FaultsNameTheFileAndLine) {
 }
 
 const char* const frames = R"(# two frames
-base = base.art
+base = base.art  # comments may follow
 [palette]
 w = 0F
 r = 0C
-[area eye 2,1 2x1]
-E1 |██|ww|
+[area eye 2,1 2x1]   # the eye
+E1 |██|ww|  # open
 E2 |▀▀|rr|
 [area mouth 1,2 3x2]
 M1 |   |   |
@@ -130,7 +130,7 @@ M1 |   |   |
 M2 |███|www|
    |█|█|www|
 [frames]
-1 = E1 M1
+1 = E1 M1   # first
 2 = E2 M2
 )";
 
@@ -166,7 +166,7 @@ TEST(FrameSource, FaultsNameTheFileAndLine) {
         {with("2 = E2 M2", "3 = E2 M2"), "t.frames:16: frame 2 comes next"},
         {with("[area eye 2,1 2x1]", "[area eye 80,1 2x1]"), "t.frames:6: the area does not lie within"},
         {with("E2 |▀▀|rr|", "E2 |▀▀|rx|"), "t.frames:8: column 3: colour key 'x'"},
-        {with("base = base.art", ""), "t.frames:1: no 'base = FILE.art' line"},
+        {with("base = base.art  # comments may follow", ""), "t.frames:1: no 'base = FILE.art' line"},
     }, [](const std::string& source) { art::parseFrames(source, "t.frames", baseFor); });
 }
 

@@ -75,7 +75,7 @@ void parseStateRow(Area& area, const SourceLine& line, const std::string& file) 
     auto width = static_cast<std::size_t>(area.width);
     std::size_t glyphsAt = bar + 1, coloursAt = glyphsAt + width + 1;
     if (line.text.size() < coloursAt + width + 1 || line.text[coloursAt - 1] != U'|' ||
-        line.text[coloursAt + width] != U'|' || !isBlank(line.text.substr(coloursAt + width + 1)))
+        line.text[coloursAt + width] != U'|' || !isBlank(withoutComment(line.text.substr(coloursAt + width + 1))))
         failAt(file, line.number,
                "the glyphs and the colours of area " + area.name + " are " + std::to_string(area.width) +
                    " cells each, between bars: |glyphs|colours|");
@@ -117,7 +117,7 @@ std::vector<Picture> parseFrames(std::string_view utf8, const std::string& file,
             continue;
         }
         if (isBlank(line.text)) continue;
-        std::vector<std::string> w = words(line.text);
+        std::vector<std::string> w = words(withoutComment(line.text));
         switch (section) {
         case Section::start:
             if (w.size() != 3 || w[0] != "base" || w[1] != "=") failAt(file, line.number, "the first line reads 'base = FILE.art'");

@@ -73,7 +73,14 @@ bool isComment(const std::u32string& line) { return !line.empty() && line[0] == 
 
 bool isBlank(const std::u32string& line) { return line.find_first_not_of(U' ') == std::u32string::npos; }
 
-std::u32string sectionHeader(const std::u32string& line) {
+std::u32string withoutComment(const std::u32string& line) {
+    for (std::size_t at = 0; at < line.size(); ++at)
+        if (line[at] == U'#' && (at == 0 || line[at - 1] == U' ')) return line.substr(0, at);
+    return line;
+}
+
+std::u32string sectionHeader(const std::u32string& text) {
+    std::u32string line = withoutComment(text);
     std::size_t first = line.find_first_not_of(U' ');
     std::size_t last = line.find_last_not_of(U' ');
     if (first == std::u32string::npos || line[first] != U'[' || line[last] != U']' || last == first) return {};
@@ -96,7 +103,7 @@ std::uint8_t glyphByte(char32_t glyph, const std::string& file, int line, int co
 }
 
 void Palette::parseEntry(const SourceLine& line, const std::string& file) {
-    std::u32string text = line.text.substr(0, line.text.find(U'#', 1));
+    std::u32string text = withoutComment(line.text);
     std::size_t key = text.find_first_not_of(U' ');
     std::size_t equals = text.find(U'=', key + 1);
     std::size_t value = equals == std::u32string::npos ? equals : text.find_first_not_of(U' ', equals + 1);

@@ -24,7 +24,10 @@ std::string readSourceFile(const std::string& path);
 
 bool isComment(const std::u32string& line);
 bool isBlank(const std::u32string& line);
-// "[name args]" -> "name args" without the brackets, or empty if no header.
+// The line without a trailing comment: from a '#' that starts the line or
+// follows a space.
+std::u32string withoutComment(const std::u32string& line);
+// "[name args]  # comment" -> "name args", or empty if the line is no header.
 std::u32string sectionHeader(const std::u32string& line);
 
 std::string toUtf8(std::u32string_view text);
