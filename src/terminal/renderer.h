@@ -1,9 +1,17 @@
 // The renderer: what the terminal shows and the new screen in, the bytes
 // that bring the terminal there out. Pure: it writes nothing itself.
+//
+// The screen stands at the terminal's top-left. Each frame writes only the
+// cells that changed, with the shortest cursor moves and colour changes, and
+// never leans on the terminal's own wrap at the right edge or scroll at the
+// bottom: after the last column, and after a glyph whose width terminals
+// disagree on, the cursor is placed again explicitly.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "console/video_buffer.h"
 
@@ -19,7 +27,8 @@ public:
     explicit Renderer(TerminalStyle style);
 
     // The terminal's size in cells. A terminal smaller than 80x25 is shown
-    // what fits, with a one-line notice to enlarge it. Repaints in full.
+    // what fits, with a one-line notice to enlarge it. The next frame clears
+    // the terminal and repaints in full.
     void resize(int columns, int rows);
     // Forgets what the terminal shows: the next frame repaints everything
     // (at start, after a resume from suspension, after a resize).
@@ -34,15 +43,57 @@ public:
     std::string finish();
 
 private:
-    struct Impl;
+    // A cell as the terminal shows it: the glyph key (the screen byte, or
+    // the byte actually written to a raw terminal; blanks all as 32) and
+    // the attribute.
+    struct Cell {
+        std::uint8_t glyph = 0;
+        std::uint8_t attr = 0;
+    };
+    // The terminal's current colours; -1 where unknown or the terminal's
+    // own default.
+    struct Pen {
+        int foreground = -1;
+        int background = -1;
+        int blink = -1;
+    };
+
+    void layOut();
+    void compose(const VideoBuffer& cells);
+    Cell cellFor(std::uint8_t byte, std::uint8_t attr) const;
+    bool looksSame(Cell a, Cell b) const;
+    std::size_t indexOf(int row, int column) const;
+    bool needsDrawing(int row, int column) const;
+    bool pushedIntoLastColumn(int row, int column) const;
+    void writeGlyph(std::string& out, int row, int column);
+    void drawCell(std::string& out, int row, int column);
+    void moveTo(std::string& out, int row, int column);
+    std::string forward(int row, int from, int to) const;
+    void setPen(std::string& out, Cell cell);
+    void clearTerminal(std::string& out);
+    void showCursor(std::string& out, bool visible);
+
     TerminalStyle style_;
-    // What the terminal shows now, as far as the renderer knows.
-    VideoBuffer shown_{};
+    int columns_ = screenColumns;  // the terminal's size
+    int rows_ = screenRows;
+    // The part of the terminal the renderer keeps: width_ columns, the first
+    // screenRowsShown_ rows from the screen, then the notice row if any.
+    int width_ = screenColumns;
+    int screenRowsShown_ = screenRows;
+    int noticeRow_ = 0;  // 0: no notice
+    int height_ = screenRows;
+    std::vector<Cell> target_;  // this frame, width_ x height_
+    std::vector<Cell> shown_;   // what the terminal shows, if shownValid_
     bool shownValid_ = false;
-    int columns_ = 80;
-    int rows_ = 25;
-    int cursorX_ = 0;
-    int cursorY_ = 0;
+    bool clearFirst_ = false;
+    // The terminal's cursor, 0 where unknown (after the last column, where
+    // terminals differ, or after a glyph of doubtful width).
+    int cursorRow_ = 0;
+    int cursorColumn_ = 0;
+    int cursorVisible_ = -1;  // -1 unknown
+    Pen pen_;
+    int consoleX_ = 1;  // the console's cursor in the last frame
+    int consoleY_ = 1;
 };
 
 }  // namespace zyt

@@ -1,0 +1,318 @@
+#include "terminal/renderer.h"
+
+#include <algorithm>
+
+#include "terminal/colours.h"
+#include "terminal/glyphs.h"
+
+namespace zyt {
+
+namespace {
+
+constexpr std::string_view resetColours = "\x1b[m";
+constexpr std::string_view hideCursor = "\x1b[?25l";
+constexpr std::string_view showCursorSequence = "\x1b[?25h";
+// Insert one blank at the cursor (ICH), pushing the rest of the row right.
+constexpr std::string_view insertBlank = "\x1b[@";
+// A frame longer than this may reach the terminal in pieces; the cursor is
+// hidden while it draws so that it is not seen jumping about.
+constexpr std::size_t hideCursorAbove = 512;
+// The notice on a terminal too small for the screen: white on red.
+constexpr std::uint8_t noticeAttr = 0x4F;
+constexpr std::uint8_t blank = ' ';
+
+void appendSequence(std::string& out, int n, char final) {
+    out += "\x1b[";
+    if (n != 1) out += std::to_string(n);
+    out += final;
+}
+
+// CUP with the defaults left out: "ESC[H" is the top-left corner.
+std::string cursorPosition(int row, int column) {
+    std::string s = "\x1b[";
+    if (row != 1) s += std::to_string(row);
+    if (column != 1) s += ';' + std::to_string(column);
+    s += 'H';
+    return s;
+}
+
+std::string vertical(int from, int to) {
+    std::string s;
+    if (to < from) appendSequence(s, from - to, 'A');
+    if (to > from) appendSequence(s, to - from, 'B');
+    return s;
+}
+
+void keepShorter(std::string& best, std::string candidate) {
+    if (candidate.size() < best.size()) best = std::move(candidate);
+}
+
+int foregroundOf(std::uint8_t attr) { return attr & 15; }
+int backgroundOf(std::uint8_t attr) { return (attr >> 4) & 7; }
+int blinkOf(std::uint8_t attr) { return attr >> 7; }
+
+}  // namespace
+
+Renderer::Renderer(TerminalStyle style) : style_(style) { layOut(); }
+
+void Renderer::resize(int columns, int rows) {
+    // An unknown size (0 from a terminal that does not say) counts as 80x25.
+    columns_ = columns > 0 ? columns : screenColumns;
+    rows_ = rows > 0 ? rows : screenRows;
+    layOut();
+    clearFirst_ = true;
+}
+
+void Renderer::layOut() {
+    width_ = std::min(columns_, screenColumns);
+    bool fits = columns_ >= screenColumns && rows_ >= screenRows;
+    if (fits) {
+        screenRowsShown_ = screenRows;
+        noticeRow_ = 0;
+    } else if (rows_ > screenRows) {  // too narrow only: the notice goes below the screen
+        screenRowsShown_ = screenRows;
+        noticeRow_ = screenRows + 1;
+    } else {  // the notice takes the last row
+        screenRowsShown_ = rows_ - 1;
+        noticeRow_ = rows_;
+    }
+    height_ = noticeRow_ ? noticeRow_ : screenRowsShown_;
+    target_.assign(static_cast<std::size_t>(width_) * height_, Cell{});
+    shown_ = target_;
+    invalidate();
+}
+
+void Renderer::invalidate() {
+    shownValid_ = false;
+    cursorRow_ = cursorColumn_ = 0;
+    cursorVisible_ = -1;
+    pen_ = Pen{};
+}
+
+void Renderer::clearTerminal(std::string& out) {
+    // Default colours first, so that the cleared terminal takes them and not
+    // the last screen colour; the scroll margins back to the whole terminal.
+    out += resetColours;
+    out += "\x1b[r\x1b[H\x1b[2J";
+    pen_ = Pen{-1, -1, 0};
+    cursorRow_ = cursorColumn_ = 1;
+    shownValid_ = false;
+    clearFirst_ = false;
+}
+
+std::string Renderer::start() {
+    std::string out;
+    clearTerminal(out);
+    return out;
+}
+
+Renderer::Cell Renderer::cellFor(std::uint8_t byte, std::uint8_t attr) const {
+    std::uint8_t glyph = isBlankGlyph(byte) ? blank : style_.utf8 ? byte : rawStandIns[byte];
+    return {glyph, attr};
+}
+
+// Blank cells show only their background.
+bool Renderer::looksSame(Cell a, Cell b) const {
+    if (a.glyph != b.glyph) return false;
+    if (a.glyph == blank) return backgroundOf(a.attr) == backgroundOf(b.attr);
+    return a.attr == b.attr;
+}
+
+bool Renderer::needsDrawing(int row, int column) const {
+    std::size_t at = indexOf(row, column);
+    return !shownValid_ || !looksSame(target_[at], shown_[at]);
+}
+
+void Renderer::compose(const VideoBuffer& cells) {
+    for (int row = 1; row <= screenRowsShown_; ++row)
+        for (int column = 1; column <= width_; ++column) {
+            std::size_t at = cellOffset(column, row);
+            target_[indexOf(row, column)] = cellFor(cells[at], cells[at + 1]);
+        }
+    if (!noticeRow_) return;
+    std::string notice = " Please enlarge the terminal to 80x25; it is " + std::to_string(columns_) + "x" +
+                         std::to_string(rows_) + ".";
+    for (int column = 1; column <= width_; ++column) {
+        auto ch = static_cast<std::uint8_t>(column <= static_cast<int>(notice.size()) ? notice[column - 1] : ' ');
+        target_[indexOf(noticeRow_, column)] = cellFor(ch, noticeAttr);
+    }
+}
+
+// The bytes that take the cursor from `from` to `to` on this row by writing
+// the cells between again, or none if that is not possible or not shorter
+// than a move.
+std::string Renderer::forward(int row, int from, int to) const {
+    std::string s;
+    if (to - from > 4) return s;  // a move is never longer than 5 bytes
+    for (int column = from; column < to; ++column) {
+        std::size_t at = indexOf(row, column);
+        Cell cell = target_[at];
+        if (!shownValid_ || !looksSame(cell, shown_[at])) return {};
+        bool penFits = backgroundOf(cell.attr) == pen_.background &&
+                       (cell.glyph == blank ||
+                        (foregroundOf(cell.attr) == pen_.foreground && blinkOf(cell.attr) == pen_.blink));
+        TerminalGlyph glyph = terminalGlyph(cell.glyph, style_.utf8);
+        if (!penFits || !glyph.steadyWidth) return {};
+        s += glyph.bytes;
+    }
+    return s;
+}
+
+void Renderer::moveTo(std::string& out, int row, int column) {
+    if (row == cursorRow_ && column == cursorColumn_) return;
+    std::string best = cursorPosition(row, column);
+    if (cursorRow_) {
+        std::string upOrDown = vertical(cursorRow_, row);
+        auto along = [&](int from) {
+            std::string s;
+            if (column < from) {
+                int n = from - column;
+                if (n <= 3) s.assign(static_cast<std::size_t>(n), '\b');
+                else appendSequence(s, n, 'D');
+            } else if (column > from) {
+                appendSequence(s, column - from, 'C');
+                std::string through = forward(row, from, column);
+                if (!through.empty()) keepShorter(s, std::move(through));
+            }
+            return s;
+        };
+        if (cursorColumn_) keepShorter(best, upOrDown + along(cursorColumn_));
+        // From the first column: line feeds only go down after a carriage
+        // return, so that a terminal adding one of its own changes nothing.
+        std::string down = row > cursorRow_ ? std::string(static_cast<std::size_t>(row - cursorRow_), '\n') : upOrDown;
+        if (down.size() > upOrDown.size()) down = upOrDown;
+        keepShorter(best, "\r" + down + along(1));
+        if (column != 1) {
+            std::string absolute;
+            appendSequence(absolute, column, 'G');
+            keepShorter(best, absolute + upOrDown);
+        }
+    }
+    out += best;
+    cursorRow_ = row;
+    cursorColumn_ = column;
+}
+
+void Renderer::setPen(std::string& out, Cell cell) {
+    int fg = foregroundOf(cell.attr), bg = backgroundOf(cell.attr), blink = blinkOf(cell.attr);
+    bool blankCell = cell.glyph == blank;
+    std::string changes;
+    auto add = [&](auto append) {
+        if (!changes.empty()) changes += ';';
+        append(changes);
+    };
+    bool fgChanges = !blankCell && fg != pen_.foreground;
+    bool bgChanges = bg != pen_.background;
+    bool blinkChanges = !blankCell && blink != pen_.blink;
+    if (fgChanges) add([&](std::string& s) { appendForeground(s, fg, style_.truecolor); });
+    if (bgChanges) add([&](std::string& s) { appendBackground(s, bg, style_.truecolor); });
+    if (blinkChanges) add([&](std::string& s) { s += blink ? "5" : "25"; });
+    if (changes.empty()) return;
+    // Blink off by a reset may be shorter, the colours set again after it.
+    if (blinkChanges && !blink) {
+        std::string reset = "0;";
+        appendForeground(reset, fg, style_.truecolor);
+        reset += ';';
+        appendBackground(reset, bg, style_.truecolor);
+        if (reset.size() < changes.size()) {
+            changes = reset;
+            fgChanges = bgChanges = true;
+        }
+    }
+    out += "\x1b[" + changes + "m";
+    if (fgChanges) pen_.foreground = fg;
+    if (bgChanges) pen_.background = bg;
+    if (blinkChanges) pen_.blink = blink;
+}
+
+std::size_t Renderer::indexOf(int row, int column) const {
+    return static_cast<std::size_t>(row - 1) * width_ + (column - 1);
+}
+
+// The last column is written in place only where that is safe: not on the
+// bottom row (a terminal without a pending wrap scrolls at once), and not
+// with a glyph that a terminal may draw two cells wide (it would wrap, even
+// with autowrap off in some terminals).
+bool Renderer::pushedIntoLastColumn(int row, int column) const {
+    if (column != columns_ || columns_ < 2) return false;
+    return row == rows_ || !terminalGlyph(target_[indexOf(row, column)].glyph, style_.utf8).steadyWidth;
+}
+
+void Renderer::writeGlyph(std::string& out, int row, int column) {
+    Cell cell = target_[indexOf(row, column)];
+    setPen(out, cell);
+    TerminalGlyph glyph = terminalGlyph(cell.glyph, style_.utf8);
+    out += glyph.bytes;
+    shown_[indexOf(row, column)] = cell;
+    // In the last column terminals differ (some wait to wrap, some stay);
+    // a doubtful glyph may have taken two cells.
+    cursorColumn_ = column == columns_ || !glyph.steadyWidth ? 0 : column + 1;
+}
+
+void Renderer::drawCell(std::string& out, int row, int column) {
+    if (!pushedIntoLastColumn(row, column)) {
+        moveTo(out, row, column);
+        writeGlyph(out, row, column);
+        return;
+    }
+    // Written one column to the left, then pushed into place by inserting a
+    // blank before it, and the cell on the left written again: the terminal
+    // never writes into its last column, so it cannot wrap or scroll.
+    Cell last = target_[indexOf(row, column)];
+    moveTo(out, row, column - 1);
+    setPen(out, last);
+    TerminalGlyph glyph = terminalGlyph(last.glyph, style_.utf8);
+    out += glyph.bytes;
+    cursorColumn_ = glyph.steadyWidth ? column : 0;
+    moveTo(out, row, column - 1);
+    out += insertBlank;
+    shown_[indexOf(row, column)] = last;
+    writeGlyph(out, row, column - 1);
+}
+
+void Renderer::showCursor(std::string& out, bool visible) {
+    if (cursorVisible_ == static_cast<int>(visible)) return;
+    out += visible ? showCursorSequence : hideCursor;
+    cursorVisible_ = visible;
+}
+
+std::string Renderer::frame(const VideoBuffer& cells, int cursorX, int cursorY) {
+    consoleX_ = cursorX;
+    consoleY_ = cursorY;
+    compose(cells);
+    std::string out;
+    if (clearFirst_) clearTerminal(out);
+    for (int row = 1; row <= height_; ++row)
+        for (int column = 1; column <= width_; ++column) {
+            if (!needsDrawing(row, column)) continue;
+            // A cell pushed into the last column writes its left neighbour too.
+            if (column == columns_ - 1 && needsDrawing(row, columns_) && pushedIntoLastColumn(row, columns_)) continue;
+            drawCell(out, row, column);
+        }
+    shownValid_ = true;
+    bool cursorShown = cursorX >= 1 && cursorX <= width_ && cursorY >= 1 && cursorY <= screenRowsShown_;
+    if (cursorShown) moveTo(out, cursorY, cursorX);
+    if (out.size() > hideCursorAbove && cursorVisible_ != 0) {
+        out.insert(0, hideCursor);
+        cursorVisible_ = 0;
+    }
+    showCursor(out, cursorShown);
+    return out;
+}
+
+std::string Renderer::finish() {
+    std::string out(resetColours);
+    pen_ = Pen{-1, -1, 0};
+    int lastRow = std::max(height_, 1);
+    if (noticeRow_) {  // the notice goes with the program
+        moveTo(out, noticeRow_, 1);
+        out += "\x1b[K";
+        shownValid_ = false;
+    }
+    int row = consoleY_ >= 1 && consoleY_ <= screenRowsShown_ ? consoleY_ : lastRow;
+    moveTo(out, row, std::clamp(consoleX_, 1, width_));
+    showCursor(out, true);
+    return out;
+}
+
+}  // namespace zyt
