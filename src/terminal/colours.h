@@ -4,7 +4,7 @@
 
 #include <array>
 #include <cstdint>
-#include <string>
+#include <string_view>
 
 namespace zyt {
 
@@ -20,10 +20,10 @@ extern const std::array<Rgb, 16> vgaPalette;
 // other way round.
 constexpr std::array<int, 8> ansiColourOfPc = {0, 4, 2, 6, 1, 5, 3, 7};
 
-// Appends the SGR parameters that set the foreground (PC colour 0-15) or the
+// The SGR parameters that set the foreground (PC colour 0-15) or the
 // background (0-7): 30-37 or 90-97, 40-47; "38;2;R;G;B" and "48;2;R;G;B"
 // when truecolor.
-void appendForeground(std::string& out, int colour, bool truecolor);
-void appendBackground(std::string& out, int colour, bool truecolor);
+std::string_view foregroundParameters(int colour, bool truecolor);
+std::string_view backgroundParameters(int colour, bool truecolor);
 
 }  // namespace zyt

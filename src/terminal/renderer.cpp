@@ -1,6 +1,7 @@
 #include "terminal/renderer.h"
 
 #include <algorithm>
+#include <array>
 
 #include "terminal/colours.h"
 #include "terminal/glyphs.h"
@@ -20,6 +21,10 @@ constexpr std::size_t hideCursorAbove = 512;
 // The notice on a terminal too small for the screen: white on red.
 constexpr std::uint8_t noticeAttr = 0x4F;
 constexpr std::uint8_t blank = ' ';
+constexpr std::uint8_t unknownGlyph = 0;
+// The bytes a scroll costs besides the rows it brings in, about: margins
+// set and reset, a move, the line feeds.
+constexpr int scrollOverhead = 20;
 
 void appendSequence(std::string& out, int n, char final) {
     out += "\x1b[";
@@ -193,33 +198,133 @@ void Renderer::moveTo(std::string& out, int row, int column) {
     cursorColumn_ = column;
 }
 
+// The cells of a target row that differ from a row the terminal shows.
+int Renderer::rowDifference(int row, int shownRow) const {
+    int count = 0;
+    for (int column = 1; column <= width_; ++column)
+        if (!looksSame(target_[indexOf(row, column)], shown_[indexOf(shownRow, column)])) ++count;
+    return count;
+}
+
+// A row's look as a number: rows that look alike have the same.
+std::uint64_t Renderer::rowLook(const std::vector<Cell>& cells, int row) const {
+    std::uint64_t hash = 14695981039346656037u;
+    for (int column = 1; column <= width_; ++column) {
+        Cell cell = cells[indexOf(row, column)];
+        auto attr = static_cast<std::uint8_t>(cell.glyph == blank ? backgroundOf(cell.attr) : cell.attr);
+        hash = (hash ^ cell.glyph) * 1099511628211u;
+        hash = (hash ^ attr) * 1099511628211u;
+    }
+    return hash;
+}
+
+// Where rows of the screen moved up or down (a console scroll, a deleted
+// line), the terminal can move them too, inside scroll margins, instead of
+// having every cell written again. The scroll is chosen by the cells it
+// saves: those of the rows that then show right; the other rows it moves
+// and the rows it brings in are counted as written in full.
+void Renderer::scrollIfShorter(std::string& out) {
+    int rows = screenRowsShown_;
+    if (!shownValid_ || rows < 3) return;
+    std::vector<int> now(rows + 1);
+    std::vector<std::uint64_t> wanted(rows + 1), showing(rows + 1);
+    int changedRows = 0;
+    for (int row = 1; row <= rows; ++row) {
+        now[row] = rowDifference(row, row);
+        if (now[row]) ++changedRows;
+        wanted[row] = rowLook(target_, row);
+        showing[row] = rowLook(shown_, row);
+    }
+    if (changedRows < 3) return;
+    // bringIn[r]: cells saved (negative: lost) by rows up to r written in full.
+    std::vector<int> bringIn(rows + 1, 0);
+    for (int row = 1; row <= rows; ++row) bringIn[row] = bringIn[row - 1] + now[row] - width_;
+    int bestGain = scrollOverhead, bestTop = 0, bestBottom = 0, bestShift = 0;
+    std::vector<int> moved(rows + 1);
+    for (int shift = -(rows - 1); shift <= rows - 1; ++shift) {
+        if (shift == 0) continue;
+        int k = shift > 0 ? shift : -shift;
+        // moved[r]: cells saved up to row r by the rows that move, counting a
+        // row that does not then show right as written in full.
+        bool anyMoved = false;
+        for (int row = 1; row <= rows; ++row) {
+            int from = row + shift;
+            bool lands = from >= 1 && from <= rows && wanted[row] == showing[from] && rowDifference(row, from) == 0;
+            anyMoved = anyMoved || (lands && now[row]);
+            moved[row] = moved[row - 1] + (lands ? now[row] : now[row] - width_);
+        }
+        if (!anyMoved) continue;
+        for (int top = 1; top <= rows; ++top)
+            for (int bottom = top + k; bottom <= rows; ++bottom) {
+                // Up (shift > 0): rows top..bottom-k move, bottom-k+1..bottom come in.
+                int gain = shift > 0 ? moved[bottom - k] - moved[top - 1] + bringIn[bottom] - bringIn[bottom - k]
+                                     : moved[bottom] - moved[top + k - 1] + bringIn[top + k - 1] - bringIn[top - 1];
+                if (gain > bestGain) {
+                    bestGain = gain;
+                    bestTop = top;
+                    bestBottom = bottom;
+                    bestShift = shift;
+                }
+            }
+    }
+    if (!bestShift) return;
+    // A wider terminal takes the rows brought in across its whole width, in
+    // the current background: the terminal's own then, as the rest of it.
+    if (columns_ > width_) {
+        out += resetColours;
+        pen_ = Pen{-1, -1, 0};
+    }
+    out += "\x1b[" + std::to_string(bestTop) + ';' + std::to_string(bestBottom) + 'r';
+    int k = bestShift > 0 ? bestShift : -bestShift;
+    if (bestShift > 0) {  // line feeds at the bottom margin
+        out += cursorPosition(bestBottom, 1);
+        out.append(static_cast<std::size_t>(k), '\n');
+    } else {  // reverse index at the top margin
+        out += cursorPosition(bestTop, 1);
+        for (int i = 0; i < k; ++i) out += "\x1bM";
+    }
+    out += "\x1b[r";
+    cursorRow_ = cursorColumn_ = 0;  // margins set and reset may home the cursor, or not
+    auto shownRow = [&](int row) { return shown_.begin() + static_cast<std::ptrdiff_t>(indexOf(row, 1)); };
+    if (bestShift > 0) {
+        for (int row = bestTop; row <= bestBottom - k; ++row) std::copy_n(shownRow(row + k), width_, shownRow(row));
+        for (int row = bestBottom - k + 1; row <= bestBottom; ++row) std::fill_n(shownRow(row), width_, Cell{unknownGlyph, 0});
+    } else {
+        for (int row = bestBottom; row >= bestTop + k; --row) std::copy_n(shownRow(row - k), width_, shownRow(row));
+        for (int row = bestTop; row < bestTop + k; ++row) std::fill_n(shownRow(row), width_, Cell{unknownGlyph, 0});
+    }
+}
+
 void Renderer::setPen(std::string& out, Cell cell) {
     int fg = foregroundOf(cell.attr), bg = backgroundOf(cell.attr), blink = blinkOf(cell.attr);
-    bool blankCell = cell.glyph == blank;
-    std::string changes;
-    auto add = [&](auto append) {
-        if (!changes.empty()) changes += ';';
-        append(changes);
-    };
-    bool fgChanges = !blankCell && fg != pen_.foreground;
+    // A blank shows only its background.
+    bool fgChanges = cell.glyph != blank && fg != pen_.foreground;
     bool bgChanges = bg != pen_.background;
-    bool blinkChanges = !blankCell && blink != pen_.blink;
-    if (fgChanges) add([&](std::string& s) { appendForeground(s, fg, style_.truecolor); });
-    if (bgChanges) add([&](std::string& s) { appendBackground(s, bg, style_.truecolor); });
-    if (blinkChanges) add([&](std::string& s) { s += blink ? "5" : "25"; });
-    if (changes.empty()) return;
+    bool blinkChanges = cell.glyph != blank && blink != pen_.blink;
+    if (!fgChanges && !bgChanges && !blinkChanges) return;
+    std::string_view fgParameters = foregroundParameters(fg, style_.truecolor);
+    std::string_view bgParameters = backgroundParameters(bg, style_.truecolor);
+    std::array<std::string_view, 3> parts{};
+    std::size_t count = 0, length = 0;
+    auto add = [&](std::string_view part) {
+        parts[count++] = part;
+        length += part.size() + 1;
+    };
+    if (fgChanges) add(fgParameters);
+    if (bgChanges) add(bgParameters);
+    if (blinkChanges) add(blink ? "5" : "25");
     // Blink off by a reset may be shorter, the colours set again after it.
-    if (blinkChanges && !blink) {
-        std::string reset = "0;";
-        appendForeground(reset, fg, style_.truecolor);
-        reset += ';';
-        appendBackground(reset, bg, style_.truecolor);
-        if (reset.size() < changes.size()) {
-            changes = reset;
-            fgChanges = bgChanges = true;
-        }
+    if (blinkChanges && !blink && 2 + fgParameters.size() + 1 + bgParameters.size() + 1 < length) {
+        parts = {"0", fgParameters, bgParameters};
+        count = 3;
+        fgChanges = bgChanges = true;
     }
-    out += "\x1b[" + changes + "m";
+    out += "\x1b[";
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i) out += ';';
+        out += parts[i];
+    }
+    out += 'm';
     if (fgChanges) pen_.foreground = fg;
     if (bgChanges) pen_.background = bg;
     if (blinkChanges) pen_.blink = blink;
@@ -282,6 +387,7 @@ std::string Renderer::frame(const VideoBuffer& cells, int cursorX, int cursorY) 
     compose(cells);
     std::string out;
     if (clearFirst_) clearTerminal(out);
+    scrollIfShorter(out);
     for (int row = 1; row <= height_; ++row)
         for (int column = 1; column <= width_; ++column) {
             if (!needsDrawing(row, column)) continue;

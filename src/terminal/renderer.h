@@ -44,8 +44,8 @@ public:
 
 private:
     // A cell as the terminal shows it: the glyph key (the screen byte, or
-    // the byte actually written to a raw terminal; blanks all as 32) and
-    // the attribute.
+    // the byte actually written to a raw terminal; blanks all as 32; 0 for
+    // a cell whose look is unknown) and the attribute.
     struct Cell {
         std::uint8_t glyph = 0;
         std::uint8_t attr = 0;
@@ -69,6 +69,9 @@ private:
     void drawCell(std::string& out, int row, int column);
     void moveTo(std::string& out, int row, int column);
     std::string forward(int row, int from, int to) const;
+    int rowDifference(int row, int shownRow) const;
+    std::uint64_t rowLook(const std::vector<Cell>& cells, int row) const;
+    void scrollIfShorter(std::string& out);
     void setPen(std::string& out, Cell cell);
     void clearTerminal(std::string& out);
     void showCursor(std::string& out, bool visible);

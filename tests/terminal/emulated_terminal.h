@@ -34,11 +34,13 @@ public:
                 return 1;
             };
             c.moverect = [](VTermRect dest, VTermRect src, void* self) {
-                if (dest.start_row != src.start_row) ++static_cast<EmulatedTerminal*>(self)->scrolls_;
+                auto* terminal = static_cast<EmulatedTerminal*>(self);
+                if (dest.start_row != src.start_row && !terminal->scrollAsked_) ++terminal->scrolls_;
                 return 1;
             };
             c.sb_pushline = [](int, const VTermScreenCell*, void* self) {
-                ++static_cast<EmulatedTerminal*>(self)->scrolls_;
+                auto* terminal = static_cast<EmulatedTerminal*>(self);
+                if (!terminal->scrollAsked_) ++terminal->scrolls_;
                 return 1;
             };
             return c;
@@ -57,6 +59,12 @@ public:
     EmulatedTerminal& operator=(const EmulatedTerminal&) = delete;
 
     void feed(std::string_view bytes) { vterm_input_write(vt_, bytes.data(), bytes.size()); }
+    // Bytes that scroll on purpose: their scrolls are not counted.
+    void feedScrolling(std::string_view bytes) {
+        scrollAsked_ = true;
+        feed(bytes);
+        scrollAsked_ = false;
+    }
 
     // 1-based, column first.
     Cell cell(int column, int row) const {
@@ -73,7 +81,8 @@ public:
         vterm_set_size(vt_, rows, columns);
         scrolls_ = 0;
     }
-    // Times the terminal moved rows up or down (a scroll) since the last resize.
+    // Times the terminal moved rows up or down (a scroll) since the last
+    // resize, other than when asked to by feedScrolling.
     int scrolls() const { return scrolls_; }
 
 private:
@@ -92,6 +101,7 @@ private:
     VTerm* vt_;
     VTermScreen* screen_;
     bool cursorVisible_ = true;
+    bool scrollAsked_ = false;
     int scrolls_ = 0;
 };
 

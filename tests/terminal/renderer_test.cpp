@@ -148,5 +148,29 @@ TEST(RendererBytes, InvalidateRepaintsAndResizeClearsFirst) {
     EXPECT_EQ(renderer.frame(cells, 1, 1), "");
 }
 
+// Rows that moved are moved by the terminal, inside scroll margins: the
+// console's scroll costs the new row, not the screen.
+TEST(RendererBytes, MovedRowsAreScrolled) {
+    Renderer renderer({true, false});
+    renderer.resize(80, 25);
+    renderer.start();
+    VideoBuffer cells{};
+    for (int y = 1; y <= 25; ++y)
+        for (int x = 1; x <= 80; ++x) {
+            cells[cellOffset(x, y)] = static_cast<std::uint8_t>('A' + (x * 7 + y * 3) % 26);
+            cells[cellOffset(x, y) + 1] = static_cast<std::uint8_t>(1 + y % 15);
+        }
+    renderer.frame(cells, 1, 25);
+    std::copy(cells.begin() + 160, cells.end(), cells.begin());  // up one, as the console scrolls
+    for (int x = 1; x <= 80; ++x) cells[cellOffset(x, 25)] = ' ';
+    std::string up = renderer.frame(cells, 1, 25);
+    EXPECT_EQ(up.substr(0, 16), "\x1b[1;25r\x1b[25H\n\x1b[r");
+    EXPECT_LT(up.size(), 120u);
+    std::copy_backward(cells.begin() + 10 * 160, cells.begin() + 24 * 160, cells.end());  // rows 11-24 down one
+    std::string down = renderer.frame(cells, 1, 25);
+    EXPECT_EQ(down.substr(0, 18), "\x1b[11;25r\x1b[11H\x1bM\x1b[r");
+    EXPECT_LT(down.size(), 160u);
+}
+
 }  // namespace
 }  // namespace zyt

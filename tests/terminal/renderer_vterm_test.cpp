@@ -3,9 +3,11 @@
 // blink), the cursor at the console's cursor, and must never have scrolled.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdio>
+#include <cstring>
 #include <functional>
 #include <random>
-#include <set>
 #include <sstream>
 
 #include "console/console.h"
@@ -37,7 +39,14 @@ struct Shot {
 
 bool isBlank(std::uint8_t b) { return b == 0 || b == 32 || b == 255; }
 
-bool doubtfulWidth(std::uint8_t b) { return !terminalGlyph(b, true).steadyWidth; }
+bool doubtfulWidth(std::uint8_t b) {
+    static const auto doubtful = [] {
+        std::array<bool, 256> table{};
+        for (int i = 0; i < 256; ++i) table[i] = !terminalGlyph(static_cast<std::uint8_t>(i), true).steadyWidth;
+        return table;
+    }();
+    return doubtful[b];
+}
 
 // What the terminal must show for a screen byte.
 char32_t expectedGlyph(std::uint8_t b, bool utf8) {
@@ -102,16 +111,34 @@ public:
         feed(bytes);
         if (wideDoubtful_)
             for (std::size_t i = 0; i < screenCells; ++i)
-                if (doubtfulWidth(shot.cells[i * 2])) everDoubtful_.insert(i);
+                if (doubtfulWidth(shot.cells[i * 2])) everDoubtful_[i] = true;
         return bytes;
     }
     void feed(std::string_view bytes) {
+        std::string seen;
         if (style_.utf8) {
-            terminal_.feed(wideDoubtful_ ? withWideDoubtfulGlyphs(bytes) : std::string(bytes));
+            seen = wideDoubtful_ ? withWideDoubtfulGlyphs(bytes) : std::string(bytes);
         } else {
             EXPECT_EQ(strayControls(bytes), "");
-            terminal_.feed(asCp437Terminal(bytes));
+            seen = asCp437Terminal(bytes);
         }
+        // A scroll the renderer asks for stands between setting the scroll
+        // margins and resetting them; any other scroll is a fault.
+        std::string_view rest = seen;
+        for (std::size_t start = marginsAt(rest); start != std::string_view::npos; start = marginsAt(rest)) {
+            std::size_t end = rest.find("\x1b[r", start);
+            ASSERT_NE(end, std::string_view::npos) << "margins left set";
+            terminal_.feed(rest.substr(0, start));
+            std::string_view scroll = rest.substr(start, end + 3 - start);
+            terminal_.feedScrolling(scroll);
+            int top = 0, bottom = 0;
+            std::sscanf(std::string(scroll).c_str(), "\x1b[%d;%dr", &top, &bottom);
+            auto ups = std::count(scroll.begin(), scroll.end(), '\n');
+            auto downs = std::count(scroll.begin(), scroll.end(), 'M');
+            moveLostCells(top, bottom, static_cast<int>(downs - ups));
+            rest.remove_prefix(end + 3);
+        }
+        terminal_.feed(rest);
     }
 
     int shownColumns() const { return std::min(columns_, 80); }
@@ -172,13 +199,38 @@ private:
     EmulatedTerminal::Colour colour(int pc) const {
         return {style_.truecolor ? EmulatedTerminal::Colour::direct : EmulatedTerminal::Colour::palette, vgaByPc[pc]};
     }
+    // Where the scroll margins are set ("ESC [ top ; bottom r").
+    static std::size_t marginsAt(std::string_view bytes) {
+        for (std::size_t at = bytes.find("\x1b["); at != std::string_view::npos; at = bytes.find("\x1b[", at + 1)) {
+            std::size_t i = at + 2;
+            auto digits = [&] {
+                std::size_t from = i;
+                while (i < bytes.size() && bytes[i] >= '0' && bytes[i] <= '9') ++i;
+                return i > from;
+            };
+            if (digits() && i < bytes.size() && bytes[i++] == ';' && digits() && i < bytes.size() && bytes[i] == 'r')
+                return at;
+        }
+        return std::string_view::npos;
+    }
+    // Cells lost to a glyph drawn wide move with the rows that hold them.
+    void moveLostCells(int top, int bottom, int shift) {
+        std::vector<char> moved(screenCells);
+        for (std::size_t at = 0; at < screenCells; ++at) {
+            if (!everDoubtful_[at]) continue;
+            int y = static_cast<int>(at / 80) + 1;
+            if (y < top || y > bottom) moved[at] = true;
+            else if (y + shift >= top && y + shift <= bottom) moved[at + static_cast<std::size_t>(shift * 80)] = true;
+        }
+        everDoubtful_ = moved;
+    }
     // Where a terminal drew a glyph two cells wide, its neighbours are lost;
     // the rest of the row must stand.
     bool nearDoubtful(int x, int y) const {
         if (y > 25) return false;
         for (int dx = -1; dx <= 1; ++dx) {
             int nx = x + dx;
-            if (nx >= 1 && nx <= 80 && everDoubtful_.count(static_cast<std::size_t>(y - 1) * 80 + nx - 1)) return true;
+            if (nx >= 1 && nx <= 80 && everDoubtful_[static_cast<std::size_t>(y - 1) * 80 + nx - 1]) return true;
         }
         return false;
     }
@@ -188,7 +240,7 @@ private:
     bool wideDoubtful_;
     Renderer renderer_;
     EmulatedTerminal terminal_;
-    std::set<std::size_t> everDoubtful_;
+    std::vector<char> everDoubtful_ = std::vector<char>(screenCells);
 };
 
 // Scenes: the console scripted, every presented screen a shot.
@@ -241,6 +293,34 @@ void bottomRightCell() {
     presentScreen();
 }
 
+// Rows moved up and down: deleted lines, a block moved down, the wipe
+// upward of 24 deleted lines.
+void movedRows() {
+    auto writeRow = [](int y, const std::string& tag) {
+        gotoXY(1, static_cast<std::uint8_t>(y));
+        setTextColor(static_cast<std::uint8_t>(1 + y % 15));
+        setTextBackground(static_cast<std::uint8_t>(y % 3));
+        writeText(cp437(tag + " row " + std::to_string(y) + " ─── ☺ " + std::string(static_cast<std::size_t>(y), '#')));
+    };
+    for (int y = 1; y <= 25; ++y) writeRow(y, "first");
+    presentScreen();
+    gotoXY(1, 1);
+    deleteLine();
+    presentScreen();
+    gotoXY(1, 10);
+    deleteLine();
+    deleteLine();
+    presentScreen();
+    std::memmove(&videoBuffer[cellOffset(1, 8)], &videoBuffer[cellOffset(1, 5)], 13 * 160);
+    for (int y = 5; y <= 7; ++y) writeRow(y, "inserted");
+    presentScreen();
+    gotoXY(1, 1);
+    for (int i = 0; i < 24; ++i) {
+        deleteLine();
+        presentScreen();
+    }
+}
+
 void everyGlyphInEveryAttribute() {
     for (int combination = 0; combination < 65536;) {
         for (std::size_t cell = 0; cell < screenCells; ++cell, ++combination) {
@@ -281,6 +361,7 @@ constexpr SceneCase scenes[] = {
     {"ScrollingLines", scrollingLines},
     {"WrapAtColumn80", wrapAtColumn80},
     {"BottomRightCell", bottomRightCell},
+    {"MovedRows", movedRows},
     {"EveryGlyphInEveryAttribute", everyGlyphInEveryAttribute},
     {"RandomScreens", randomScreens},
 };
@@ -396,15 +477,17 @@ TEST_F(RendererOnTerminal, FinishLeavesThePictureTheCursorAndPlainColours) {
 // neighbours suffer: nothing shifts, nothing scrolls.
 TEST_F(RendererOnTerminal, WideDrawnGlyphsShiftNothing) {
     for (SizeCase size : {SizeCase{80, 25}, SizeCase{100, 30}})
-        for (void (*script)() : {everyGlyphInEveryAttribute, randomScreens, bottomRightCell}) {
+        for (const SceneCase& scene : scenes) {
             platform.clearRecord();
             startConsole(platform);
-            script();
+            scene.script();
             Harness harness({true, false}, size.columns, size.rows, true);
-            for (const Frame& f : platform.frames()) {
+            for (std::size_t i = 0; i < platform.frames().size(); ++i) {
+                const Frame& f = platform.frames()[i];
                 Shot shot{f.cells, f.cursorX, f.cursorY};
                 harness.show(shot);
-                ASSERT_EQ(harness.differences(shot), "") << size.columns << "x" << size.rows;
+                ASSERT_EQ(harness.differences(shot), "") << scene.name << " " << size.columns << "x" << size.rows
+                                                         << " frame " << i;
             }
         }
 }
