@@ -4,12 +4,16 @@
 // name asked again, and the refusal that ends the run.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 #include "form/application_answers.h"
 #include "form/application_form.h"
 #include "form/key_script.h"
+#include "network_settings.h"
 #include "support/console_fixture.h"
 #include "support/temporary_directory.h"
 
@@ -404,6 +408,48 @@ TEST_F(ApplicationForm, PersonalDetailsAndTheFileName) {
     EXPECT_EQ(name.text(36, 3, 10), "[ab/cok..]");
     EXPECT_EQ(name.attrAt(36, 3), magenta);
     EXPECT_EQ(name.attrAt(43, 3), blue);
+}
+
+// The operator types the answers behind tests/form/fixtures/NIGHTOWL.ZYT (an
+// upper-half letter, a bell and an arrow key among them), first offers a
+// name the file system refuses, and the file comes out byte for byte as the
+// fixture, over an older file of the same name.
+TEST_F(ApplicationForm, TheWholeApplicationIsFiledAsTheFixture) {
+    ASSERT_EQ(::mkdir("TAKEN.ZYT", 0755), 0);
+    writeWholeFile("NIGHTOWL.ZYT", std::string(5000, 'O'));
+    // Each answer is ended with Enter; the prompts between take one key each.
+    auto answered = [](std::initializer_list<std::string> answers) {
+        std::string keys;
+        for (const std::string& answer : answers) keys += answer + "\r";
+        return keys;
+    };
+    std::string keys = "y\r";  // the agreement, "Enter To Start The Fun"
+    keys += answered({"Night Owl", "The Caf\x82 Underground", "5555550142", "Ham radio & old iron",
+                      "Elite, VGA/ANSI", "1.2 Gig online, USR Dual Standard HST 16.8k, v32bis, v42bis!",
+                      "Renegade, Squish, Intermail", "XRQ 9:812/4", "None\x07", "Dusty\0H"s, "Blue Tin Shack"});
+    keys += "nY n";  // the two kept yes/no answers, "Whoomp... There It Is!", the reply
+    keys += answered({"Ann, Bo and Cy", "555-0101 Rusty Gate Farm, Pa Kettle", "555-0102 Blue Tin Shack, Ma",
+                      "555-0103 Owl Roost, Hoot", "Nope", "To carry the echoes"});
+    keys += " ";  // "   Slam A Key G!"
+    keys += answered({"A plant thing", "A whistle tone", "Unix users file", "root, sys, bin", "A phone switch",
+                      "Read about it, do not do it"});
+    keys += " ";  // "Just Bout done man!"
+    keys += answered({"Jo Example", "12 Elm Road", "Flat 3", "Millbrook", "OH", "44101", "5555550177",
+                      "01/02/1970"});
+    keys += answered({"TAKEN", "NIGHTOWL"});  // a directory of that name: refused with a beep, asked again
+    keys += "\r";                             // "Enter To Save"
+    typeKeyBytes(platform, keys);
+
+    runApplicationForm();
+    EXPECT_EQ(platform.keysLeft(), 0u);
+    EXPECT_EQ(beepsSounded(platform), 1);
+    EXPECT_EQ(applicationAnswers.fileStem.str(), "NIGHTOWL");
+    EXPECT_TRUE(std::filesystem::is_directory("TAKEN.ZYT"));
+
+    std::string expected = readWholeFile(ZYT_SOURCE_DIR "/tests/form/fixtures/NIGHTOWL.ZYT");
+    const std::string fixturePhone = "555/555-0137";  // the fixture is written with the default setting
+    expected.replace(expected.find(fixturePhone), fixturePhone.size(), networkSettings::hubBoardPhone);
+    EXPECT_EQ(readWholeFile("NIGHTOWL.ZYT"), expected);
 }
 
 }  // namespace
