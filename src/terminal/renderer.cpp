@@ -339,7 +339,7 @@ std::size_t Renderer::indexOf(int row, int column) const {
 // with a glyph that a terminal may draw two cells wide (it would wrap, even
 // with autowrap off in some terminals).
 bool Renderer::pushedIntoLastColumn(int row, int column) const {
-    if (column != columns_ || columns_ < 2) return false;
+    if (column != columns_ || columns_ > width_ || columns_ < 2) return false;
     return row == rows_ || !terminalGlyph(target_[indexOf(row, column)].glyph, style_.utf8).steadyWidth;
 }
 
@@ -392,7 +392,7 @@ std::string Renderer::frame(const VideoBuffer& cells, int cursorX, int cursorY) 
         for (int column = 1; column <= width_; ++column) {
             if (!needsDrawing(row, column)) continue;
             // A cell pushed into the last column writes its left neighbour too.
-            if (column == columns_ - 1 && needsDrawing(row, columns_) && pushedIntoLastColumn(row, columns_)) continue;
+            if (column == columns_ - 1 && pushedIntoLastColumn(row, columns_) && needsDrawing(row, columns_)) continue;
             drawCell(out, row, column);
         }
     shownValid_ = true;

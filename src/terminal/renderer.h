@@ -2,10 +2,12 @@
 // that bring the terminal there out. Pure: it writes nothing itself.
 //
 // The screen stands at the terminal's top-left. Each frame writes only the
-// cells that changed, with the shortest cursor moves and colour changes, and
-// never leans on the terminal's own wrap at the right edge or scroll at the
-// bottom: after the last column, and after a glyph whose width terminals
-// disagree on, the cursor is placed again explicitly.
+// cells that changed, with the shortest cursor moves and colour changes;
+// rows that moved up or down are scrolled by the terminal inside scroll
+// margins. It never leans on the terminal's own wrap at the right edge or
+// scroll at the bottom: the cursor is placed again after the last column
+// and after a glyph whose width terminals disagree on, and the last column
+// is written by an insert where writing it could wrap or scroll.
 #pragma once
 
 #include <cstdint>

@@ -380,8 +380,8 @@ constexpr StyleCase styles[] = {
 struct SizeCase {
     int columns, rows;
 };
-// Exact, larger, smaller, too narrow only, too short only.
-constexpr SizeCase sizes[] = {{80, 25}, {100, 30}, {60, 20}, {70, 30}, {90, 24}};
+// Exact, larger by one each way, smaller, too narrow only, too short only.
+constexpr SizeCase sizes[] = {{80, 25}, {81, 26}, {60, 20}, {70, 30}, {90, 24}};
 
 void PrintTo(const SceneCase& c, std::ostream* os) { *os << c.name; }
 void PrintTo(const StyleCase& c, std::ostream* os) { *os << c.name; }
