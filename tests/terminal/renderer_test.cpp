@@ -38,6 +38,7 @@ TEST(RendererBytes, ChangesFromAScreenOfLetters) {
         {"one cell, the cursor back home", {{40, 12, 'X', 0x07}}, 1, 1, "\x1b[12;40HX\x1b[H"},
         {"one cell, the cursor after it", {{40, 12, 'X', 0x07}}, 41, 12, "\x1b[12;40HX"},
         {"the cursor alone", {}, 5, 3, "\x1b[3;5H"},
+        {"a cell redrawn under the cursor", {{40, 12, 'X', 0x07}}, 40, 12, "\x1b[12;40HX\b"},
         {"two neighbours", {{40, 12, 'X', 0x07}, {41, 12, 'Y', 0x07}}, 42, 12, "\x1b[12;40HXY"},
         {"an unchanged cell between is written through",
          {{40, 12, 'X', 0x07}, {42, 12, 'Y', 0x07}},
