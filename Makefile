@@ -1,12 +1,12 @@
 # make run    builds the program and starts it in run/, beside the nodelist
 # make test   builds everything with the sanitizers and runs every test
-# make bench  builds and runs the benchmarks
+# make bench  builds and runs the benchmarks (ZYT_PACING_WAITS=100 for a shorter run)
 # make fuzz   runs every fuzzer for FUZZ_SECONDS each (new faults land in tests/fuzz/regressions/)
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD_PACKAGES := cmake make g++ libasound2-dev
 TEST_PACKAGES := $(BUILD_PACKAGES) libgtest-dev libvterm-dev tmux
-BENCH_PACKAGES := $(BUILD_PACKAGES) libbenchmark-dev libncurses-dev
+BENCH_PACKAGES := $(BUILD_PACKAGES) libbenchmark-dev libncurses-dev libvterm-dev pkg-config ncurses-base
 
 .PHONY: all run test bench fuzz build clean
 
@@ -32,6 +32,7 @@ bench:
 	@tools/ensure-packages $(BENCH_PACKAGES)
 	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DZYT_TESTS=OFF -DZYT_BENCH=ON >/dev/null
 	@cmake --build build-bench -j $(JOBS)
+	@build-bench/bench/zyt_measure
 	@build-bench/bench/zyt_bench
 
 FUZZ_SECONDS ?= 60

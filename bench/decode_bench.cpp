@@ -5,20 +5,12 @@
 #include "assets/screen_images.h"
 #include "console/console.h"
 #include "console/crunched_image.h"
+#include "support/silent_platform.h"
 
 namespace zyt {
 namespace {
 
-class SilentPlatform : public Platform {
-public:
-    void present(const VideoBuffer&, int, int) override {}
-    bool keyWaiting() override { return false; }
-    Key takeKey() override { return Key{13, 0}; }
-    void discardKeys() override {}
-    void sleepMs(std::uint16_t) override {}
-    void tone(std::uint16_t) override {}
-    void bell() override {}
-};
+using bench::SilentPlatform;
 
 void decode(benchmark::State& state, const CrunchedImage& image) {
     SilentPlatform platform;

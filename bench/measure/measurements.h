@@ -1,0 +1,16 @@
+// The measurements of the program's costs, each printing its own table.
+#pragma once
+
+namespace zyt::bench {
+
+// delayMs on the terminal session's clock over many waits of 1 to 255 ms,
+// beside a pure busy-wait and a single plain sleep: the error and the CPU.
+void measurePacing();
+// The bytes the renderer writes for the standard frame sequences, beside
+// ncurses presenting the same screens.
+void measureOutput();
+// The built program in a pseudo-terminal: key-to-repaint latency at the
+// menu, CPU while the menu waits, and a whole run's peak memory.
+void measureProgram();
+
+}  // namespace zyt::bench

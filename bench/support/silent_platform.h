@@ -1,0 +1,20 @@
+// A platform that shows nothing and waits for nothing, for timing the
+// console's own work.
+#pragma once
+
+#include "console/platform.h"
+
+namespace zyt::bench {
+
+class SilentPlatform : public Platform {
+public:
+    void present(const VideoBuffer&, int, int) override {}
+    bool keyWaiting() override { return false; }
+    Key takeKey() override { return Key{13, 0}; }
+    void discardKeys() override {}
+    void sleepMs(std::uint16_t) override {}
+    void tone(std::uint16_t) override {}
+    void bell() override {}
+};
+
+}  // namespace zyt::bench
