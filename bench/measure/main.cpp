@@ -1,6 +1,8 @@
 // zyt_measure [pacing] [output] [program]: the measurements that Google
 // Benchmark does not fit (distributions, byte counts, a whole run of the
 // program). With no argument, all of them.
+// zyt_measure dump NAME: the bytes of each frame of the sequences whose
+// name contains NAME, ours and ncurses's.
 #include <cstdio>
 #include <exception>
 #include <string_view>
@@ -15,6 +17,10 @@ int main(int argc, char** argv) {
         return false;
     };
     try {
+        if (argc == 3 && std::string_view(argv[1]) == "dump") {
+            zyt::bench::dumpOutput(argv[2]);
+            return 0;
+        }
         if (wanted("output")) zyt::bench::measureOutput();
         if (wanted("program")) zyt::bench::measureProgram();
         if (wanted("pacing")) zyt::bench::measurePacing();

@@ -1,6 +1,8 @@
 // The measurements of the program's costs, each printing its own table.
 #pragma once
 
+#include <string>
+
 namespace zyt::bench {
 
 // delayMs on the terminal session's clock over many waits of 1 to 255 ms,
@@ -9,6 +11,9 @@ void measurePacing();
 // The bytes the renderer writes for the standard frame sequences, beside
 // ncurses presenting the same screens.
 void measureOutput();
+// Each frame's bytes from both, as text, for the sequences whose name
+// contains this.
+void dumpOutput(const std::string& sequenceName);
 // The built program in a pseudo-terminal: key-to-repaint latency at the
 // menu, CPU while the menu waits, and a whole run's peak memory.
 void measureProgram();

@@ -1,7 +1,9 @@
 // The pacing of the animations: delayMs on the terminal session, over the
-// same waits as a pure busy-wait (the CPU a spin would burn) and a single
-// plain sleep (the error a sleep alone would have). The three run at once,
-// each on its own thread, so that they share the machine's load; each
+// same waits as a pure busy-wait (the CPU a spin would burn), a single plain
+// sleep (the error a sleep alone would have) and a sleep that wakes 2 ms
+// early and spins the rest (what a wider spin buys where wake-ups are
+// sometimes late by milliseconds, as on a busy virtual machine). All run at
+// once, each on its own thread, so that they share the machine's load; each
 // thread's CPU time is its own (RUSAGE_THREAD).
 #include <algorithm>
 #include <chrono>
@@ -89,16 +91,34 @@ void plainSleep(std::uint16_t ms) {
     clock_nanosleep(CLOCK_MONOTONIC, 0, &span, nullptr);
 }
 
+void sleepThenSpin(std::uint16_t ms) {
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(ms);
+    const Clock::time_point wake = deadline - std::chrono::milliseconds(2);
+    if (Clock::now() < wake) {
+        const auto span = std::chrono::duration_cast<std::chrono::nanoseconds>(wake - Clock::now());
+        timespec t{static_cast<time_t>(span.count() / 1'000'000'000), static_cast<long>(span.count() % 1'000'000'000)};
+        clock_nanosleep(CLOCK_MONOTONIC, 0, &t, nullptr);
+    }
+    while (Clock::now() < deadline) {
+    }
+}
+
 double percentile(const std::vector<double>& sorted, double p) {
     const auto i = static_cast<std::size_t>(p / 100.0 * static_cast<double>(sorted.size() - 1) + 0.5);
     return sorted[std::min(i, sorted.size() - 1)];
+}
+
+// The share of waits later than this many microseconds, in per cent.
+std::string share(const std::vector<double>& lateUs, double us) {
+    const auto later = std::count_if(lateUs.begin(), lateUs.end(), [&](double late) { return late > us; });
+    return fixed(100.0 * static_cast<double>(later) / static_cast<double>(lateUs.size()), 1) + "%";
 }
 
 }  // namespace
 
 void measurePacing() {
     const std::vector<std::uint16_t> lengths = waitLengths(waitCount());
-    PacingResult ours, busy, plain;
+    PacingResult ours, busy, plain, wide;
     {
         std::jthread oursThread([&] {
             // The session reads its input while it waits: a pipe nobody writes.
@@ -112,17 +132,21 @@ void measurePacing() {
         });
         std::jthread busyThread([&] { busy = timeWaits(lengths, busyWait); });
         std::jthread plainThread([&] { plain = timeWaits(lengths, plainSleep); });
+        std::jthread wideThread([&] { wide = timeWaits(lengths, sleepThenSpin); });
     }
     Table table("Pacing: " + std::to_string(lengths.size()) +
                     " waits of 1-255 ms, lateness in ms (goal: delayMs p99 <= 0.1 ms, CPU < 1% of a core)",
-                {"method", "p50", "p99", "max", "CPU ms per s waited", "CPU % of a core"});
+                {"method", "p50", "p99", "max", "late > 0.1 ms", "late > 1 ms", "CPU ms per s waited",
+                 "CPU % of a core"});
     for (const auto& [name, r] : {std::pair<const char*, const PacingResult&>{"delayMs (terminal session)", ours},
                                   {"busy-wait on the clock", busy},
-                                  {"one clock_nanosleep", plain}}) {
+                                  {"one clock_nanosleep", plain},
+                                  {"sleep to 2 ms before, then spin", wide}}) {
         if (r.lateUs.empty()) continue;
         const double cpuPerSecond = r.cpuSeconds / r.waitedSeconds;
         table.add({name, fixed(percentile(r.lateUs, 50) / 1000, 3), fixed(percentile(r.lateUs, 99) / 1000, 3),
-                   fixed(r.lateUs.back() / 1000, 3), fixed(cpuPerSecond * 1000, 2), fixed(cpuPerSecond * 100, 2)});
+                   fixed(r.lateUs.back() / 1000, 3), share(r.lateUs, 100), share(r.lateUs, 1000),
+                   fixed(cpuPerSecond * 1000, 2), fixed(cpuPerSecond * 100, 2)});
     }
     table.print();
 }
