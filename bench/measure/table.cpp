@@ -15,8 +15,11 @@ void Table::print() const {
         for (std::size_t i = 0; i < widths.size(); ++i) {
             const std::string cell = i < row.size() ? row[i] : "";
             // The first column (names) to the left, numbers to the right.
-            std::string pad(widths[i] - cell.size(), ' ');
-            text += " " + (i == 0 ? cell + pad : pad + cell) + " |";
+            const std::string pad(widths[i] - cell.size(), ' ');
+            text += ' ';
+            text += i == 0 ? cell : pad;
+            text += i == 0 ? pad : cell;
+            text += " |";
         }
         std::printf("%s\n", text.c_str());
     };
