@@ -249,7 +249,7 @@ struct RunFigures {
     std::vector<ProgramInPty::Response> responses;
 };
 
-void runWholeProgram(ProgramInPty& program, RunFigures& figures) {
+void runWholeProgram(ProgramInPty& program, const std::filesystem::path& directory, RunFigures& figures) {
     program.waitForText("Shoot");
     {
         const double before = program.cpuSeconds();
@@ -295,8 +295,8 @@ void runWholeProgram(ProgramInPty& program, RunFigures& figures) {
     program.type("\r");
     program.waitForText("any way for illegal activity?");
     program.type(applicationKeys());
-    program.waitForText("Enter To Save");
     program.waitFor("the menu after the application", atMenu);
+    if (!std::filesystem::exists(directory / "bench.ZYT")) throw StepFailed("no application file was written");
 
     // Exit To Dos (up from item 1) and the credits.
     program.type(std::string(upKey) + "\r");
@@ -322,7 +322,7 @@ void measureProgram() {
     double wall = 0;
     try {
         ProgramInPty program(directory);
-        runWholeProgram(program, figures);
+        runWholeProgram(program, directory, figures);
         status = program.status();
         usage = program.usage();
         wall = program.wallSeconds();
