@@ -5,6 +5,9 @@
 #include <cerrno>
 #include <csignal>
 #include <poll.h>
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -21,8 +24,13 @@ namespace {
 constexpr std::size_t maxQueuedKeys = 1024;
 
 // A delay sleeps until this close to its end and then watches the clock:
-// waking from a sleep can be late by tens of microseconds.
-constexpr auto spinTime = std::chrono::microseconds(300);
+// waking from a sleep can be late by tens of microseconds. The spin is what
+// a delay costs in CPU, so it is kept just above the usual lateness.
+constexpr auto spinTime = std::chrono::microseconds(100);
+// The kernel may end a poll's sleep late by a thousandth of its length (up
+// to 255 us for the longest delay), so a long delay first sleeps to this
+// close to its end, where that slack is a few microseconds.
+constexpr auto approachTime = std::chrono::milliseconds(4);
 
 timespec toTimespec(std::chrono::nanoseconds span) {
     if (span.count() < 0) span = {};
@@ -33,7 +41,13 @@ timespec toTimespec(std::chrono::nanoseconds span) {
 }  // namespace
 
 TerminalSession::TerminalSession(Options options, Screen& screen)
-    : options_(options), screen_(screen), rawMode_(options.inFd), signals_(options.outFd), decoder_(options.utf8) {}
+    : options_(options), screen_(screen), rawMode_(options.inFd), signals_(options.outFd), decoder_(options.utf8) {
+#ifdef PR_SET_TIMERSLACK
+    // Linux lets a sleep end up to 50 us late by default, to group wake-ups;
+    // the delays want theirs on time.
+    prctl(PR_SET_TIMERSLACK, 1UL);
+#endif
+}
 
 TerminalSession::~TerminalSession() { rawMode_.restore(); }
 
@@ -66,7 +80,9 @@ void TerminalSession::sleepMs(std::uint16_t ms) {
         if (now >= deadline) return;
         // Sleep for the most of it, then look at the input while the clock
         // runs out.
-        pump(deadline - now > spinTime ? deadline - spinTime : now);
+        const Clock::duration left = deadline - now;
+        if (left > approachTime + spinTime) pump(deadline - approachTime);
+        else pump(left > spinTime ? deadline - spinTime : now);
     }
 }
 
