@@ -163,6 +163,11 @@ public:
             readOnce(100ms);
         }
     }
+    // The program's peak resident size so far (VmHWM), in KiB, looked at
+    // whenever output is read; 0 once it has ended. (The rusage of the
+    // ended child would count the harness too: a forked child's size
+    // before its exec is kept in the figure.)
+    long peakResidentKiB() const { return peakKiB_; }
     int status() const { return status_; }
     const rusage& usage() const { return usage_; }
     double wallSeconds() const { return seconds(endedAt_ - started_); }
@@ -175,12 +180,21 @@ private:
             char buffer[65536];
             ssize_t n = ::read(master_, buffer, sizeof buffer);
             if (n > 0) {
+                notePeakResident();
                 screen_.feed(std::string_view(buffer, static_cast<std::size_t>(n)));
                 return static_cast<std::size_t>(n);
             }
         }
         reap();
         return 0;
+    }
+    void notePeakResident() {
+        const Clock::time_point now = Clock::now();
+        if (now - peakLookedAt_ < 50ms) return;
+        peakLookedAt_ = now;
+        std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("VmHWM:", 0) == 0) peakKiB_ = std::max(peakKiB_, std::strtol(line.c_str() + 6, nullptr, 10));
     }
     void reap() {
         if (ended_) return;
@@ -197,7 +211,8 @@ private:
     bool ended_ = false;
     int status_ = -1;
     rusage usage_{};
-    Clock::time_point started_, endedAt_;
+    Clock::time_point started_, endedAt_, peakLookedAt_;
+    long peakKiB_ = 0;
     VtermScreen screen_;
 };
 
@@ -320,12 +335,14 @@ void measureProgram() {
     int status = -1;
     rusage usage{};
     double wall = 0;
+    long peakKiB = 0;
     try {
         ProgramInPty program(directory);
         runWholeProgram(program, directory, figures);
         status = program.status();
         usage = program.usage();
         wall = program.wallSeconds();
+        peakKiB = program.peakResidentKiB();
     } catch (const StepFailed& error) {
         failure = error.what();
     }
@@ -365,7 +382,7 @@ void measureProgram() {
         Table memory("Memory: a whole run (welcome, rules, subs, nodelist, an application, Exit To Dos, credits)",
                      {"", "value"});
         memory.add({"exit status", std::to_string(status)});
-        memory.add({"peak resident size (ru_maxrss)", std::to_string(usage.ru_maxrss) + " KiB"});
+        memory.add({"peak resident size (VmHWM)", std::to_string(peakKiB) + " KiB"});
         memory.print();
     } else {
         std::printf("\nThe scripted run of the program stopped: %s\n", failure.c_str());
