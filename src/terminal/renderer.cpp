@@ -206,6 +206,31 @@ int Renderer::rowDifference(int row, int shownRow) const {
     return count;
 }
 
+// The background (0-7) that most blank cells of the new screen have, which
+// the rows a scroll brings in are filled with; -1 where the terminal would
+// not fill them so (no background erase, or wider than the screen, where the
+// fill would reach past it).
+int Renderer::blankFill() const {
+    if (!style_.backgroundErase || columns_ > width_) return -1;
+    std::array<int, 8> blanks{};
+    for (int row = 1; row <= screenRowsShown_; ++row)
+        for (int column = 1; column <= width_; ++column) {
+            Cell cell = target_[indexOf(row, column)];
+            if (cell.glyph == blank) ++blanks[static_cast<std::size_t>(backgroundOf(cell.attr))];
+        }
+    return static_cast<int>(std::max_element(blanks.begin(), blanks.end()) - blanks.begin());
+}
+
+// The cells of a target row that a blank row in this background does not show.
+int Renderer::cellsOtherThanBlank(int row, int background) const {
+    int count = 0;
+    for (int column = 1; column <= width_; ++column) {
+        Cell cell = target_[indexOf(row, column)];
+        if (cell.glyph != blank || backgroundOf(cell.attr) != background) ++count;
+    }
+    return count;
+}
+
 // A row's look as a number: rows that look alike have the same.
 std::uint64_t Renderer::rowLook(const std::vector<Cell>& cells, int row) const {
     std::uint64_t hash = 14695981039346656037u;
@@ -236,9 +261,14 @@ void Renderer::scrollIfShorter(std::string& out) {
         showing[row] = rowLook(shown_, row);
     }
     if (changedRows < 3) return;
-    // bringIn[r]: cells saved (negative: lost) by rows up to r written in full.
+    // The rows brought in are blank in the background that the screen's
+    // blanks have most, where the terminal fills them with the current one.
+    const int fill = blankFill();
+    // bringIn[r]: cells saved (negative: lost) by rows up to r brought in:
+    // written in full, or where blank they come in right.
     std::vector<int> bringIn(rows + 1, 0);
-    for (int row = 1; row <= rows; ++row) bringIn[row] = bringIn[row - 1] + now[row] - width_;
+    for (int row = 1; row <= rows; ++row)
+        bringIn[row] = bringIn[row - 1] + now[row] - (fill < 0 ? width_ : cellsOtherThanBlank(row, fill));
     int bestGain = scrollOverhead, bestTop = 0, bestBottom = 0, bestShift = 0;
     std::vector<int> moved(rows + 1);
     for (int shift = -(rows - 1); shift <= rows - 1; ++shift) {
@@ -274,6 +304,8 @@ void Renderer::scrollIfShorter(std::string& out) {
         out += resetColours;
         pen_ = Pen{-1, -1, 0};
     }
+    const Cell broughtIn = fill < 0 ? Cell{unknownGlyph, 0} : Cell{blank, static_cast<std::uint8_t>(fill << 4)};
+    if (fill >= 0) setPen(out, broughtIn);
     out += "\x1b[" + std::to_string(bestTop) + ';' + std::to_string(bestBottom) + 'r';
     int k = bestShift > 0 ? bestShift : -bestShift;
     if (bestShift > 0) {  // line feeds at the bottom margin
@@ -288,10 +320,10 @@ void Renderer::scrollIfShorter(std::string& out) {
     auto shownRow = [&](int row) { return shown_.begin() + static_cast<std::ptrdiff_t>(indexOf(row, 1)); };
     if (bestShift > 0) {
         for (int row = bestTop; row <= bestBottom - k; ++row) std::copy_n(shownRow(row + k), width_, shownRow(row));
-        for (int row = bestBottom - k + 1; row <= bestBottom; ++row) std::fill_n(shownRow(row), width_, Cell{unknownGlyph, 0});
+        for (int row = bestBottom - k + 1; row <= bestBottom; ++row) std::fill_n(shownRow(row), width_, broughtIn);
     } else {
         for (int row = bestBottom; row >= bestTop + k; --row) std::copy_n(shownRow(row - k), width_, shownRow(row));
-        for (int row = bestTop; row < bestTop + k; ++row) std::fill_n(shownRow(row), width_, Cell{unknownGlyph, 0});
+        for (int row = bestTop; row < bestTop + k; ++row) std::fill_n(shownRow(row), width_, broughtIn);
     }
 }
 

@@ -22,6 +22,10 @@ namespace zyt {
 struct TerminalStyle {
     bool utf8 = true;        // glyphs as UTF-8; otherwise raw CP437 bytes
     bool truecolor = false;  // exact VGA colours by 24-bit SGR; otherwise the 16 SGR colours
+    // The rows a scroll brings in are blank in the current background (xterm,
+    // VTE, rxvt, the Linux console, tmux); otherwise in the terminal's own
+    // (GNU screen as it comes), and they are written in full.
+    bool backgroundErase = true;
 };
 
 class Renderer {
@@ -72,6 +76,8 @@ private:
     void moveTo(std::string& out, int row, int column);
     std::string forward(int row, int from, int to) const;
     int rowDifference(int row, int shownRow) const;
+    int blankFill() const;
+    int cellsOtherThanBlank(int row, int background) const;
     std::uint64_t rowLook(const std::vector<Cell>& cells, int row) const;
     void scrollIfShorter(std::string& out);
     void setPen(std::string& out, Cell cell);

@@ -17,6 +17,10 @@ TerminalPlatform::Options TerminalPlatform::fromEnvironment() {
     const char* colorTerm = std::getenv("COLORTERM");
     std::string_view colours = colorTerm ? colorTerm : "";
     options.style.truecolor = colours == "truecolor" || colours == "24bit";
+    // GNU screen erases in its own background unless told otherwise (and
+    // says TERM=screen...); the others fill in the current one.
+    const char* term = std::getenv("TERM");
+    options.style.backgroundErase = !std::string_view(term ? term : "").starts_with("screen");
     return options;
 }
 

@@ -173,5 +173,44 @@ TEST(RendererBytes, MovedRowsAreScrolled) {
     EXPECT_LT(down.size(), 160u);
 }
 
+// The row a scroll brings in comes blank in the current background where the
+// terminal erases so: then only a blank row of another background needs the
+// pen set first, and nothing is written into it. Elsewhere it is written.
+TEST(RendererBytes, RowsBroughtInBlankAreWrittenOnlyWithoutBackgroundErase) {
+    struct ScrollCase {
+        bool backgroundErase;
+        std::uint8_t newRowAttr;
+        std::string scroll;  // what the step begins with
+        bool newRowWritten;
+    };
+    const ScrollCase cases[] = {
+        {true, 0x07, "\x1b[1;25r\x1b[25H\n\x1b[r", false},
+        {true, 0x17, "\x1b[44m\x1b[1;25r\x1b[25H\n\x1b[r", false},
+        {false, 0x07, "\x1b[1;25r\x1b[25H\n\x1b[r", true},
+    };
+    for (const ScrollCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "backgroundErase " << c.backgroundErase << ", attr " << int(c.newRowAttr));
+        Renderer renderer({true, false, c.backgroundErase});
+        renderer.resize(80, 25);
+        renderer.start();
+        VideoBuffer cells{};
+        for (int y = 1; y <= 25; ++y)
+            for (int x = 1; x <= 80; ++x) {
+                cells[cellOffset(x, y)] = static_cast<std::uint8_t>('A' + (x * 7 + y * 3) % 26);
+                cells[cellOffset(x, y) + 1] = 0x07;
+            }
+        renderer.frame(cells, 1, 1);
+        std::copy(cells.begin() + 160, cells.end(), cells.begin());
+        for (int x = 1; x <= 80; ++x) {
+            cells[cellOffset(x, 25)] = ' ';
+            cells[cellOffset(x, 25) + 1] = c.newRowAttr;
+        }
+        std::string step = renderer.frame(cells, 1, 1);
+        EXPECT_EQ(step.substr(0, c.scroll.size()), c.scroll);
+        // (The last cell of the bottom row is pushed into place on its own.)
+        EXPECT_EQ(step.find(std::string(79, ' ')) != std::string::npos, c.newRowWritten) << step;
+    }
+}
+
 }  // namespace
 }  // namespace zyt

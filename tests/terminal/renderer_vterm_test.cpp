@@ -375,6 +375,7 @@ constexpr StyleCase styles[] = {
     {"Utf8Truecolor", {true, true}},
     {"Cp437", {false, false}},
     {"Cp437Truecolor", {false, true}},
+    {"Utf8NoBackgroundErase", {true, false, false}},
 };
 
 struct SizeCase {
