@@ -1,8 +1,8 @@
-// The program on a terminal: the console on the terminal platform, the
-// program's run, and the terminal given back with the run's exit status.
+// The program on a terminal, or as a BBS door on a caller's connection: the
+// console on the terminal platform, the program's run, and the terminal
+// given back with the run's exit status.
 #include <cstdio>
 #include <exception>
-#include <unistd.h>
 
 #include "console/console.h"
 #include "console/program_end.h"
@@ -11,10 +11,6 @@
 
 int main() {
     using namespace zyt;
-    if (!isatty(STDIN_FILENO)) {
-        std::fputs("zyt: standard input is not a terminal; start the program in a terminal.\n", stderr);
-        return 1;
-    }
     TerminalPlatform platform(TerminalPlatform::fromEnvironment());
     int status = 0;
     try {

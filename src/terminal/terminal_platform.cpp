@@ -24,8 +24,19 @@ TerminalPlatform::Options TerminalPlatform::fromEnvironment() {
     return options;
 }
 
+namespace {
+
+// A door's caller is far from this machine's speaker: there the tone is the
+// bell on the caller's terminal, unless a sound device is named.
+std::unique_ptr<ToneDevice> openToneDevice(const TerminalSession& session) {
+    if (!session.onTerminal() && !std::getenv("ZYT_SOUND_DEVICE")) return nullptr;
+    return ToneDevice::open();
+}
+
+}  // namespace
+
 TerminalPlatform::TerminalPlatform(Options options)
-    : renderer_(options.style), session_(options.session, *this), toneDevice_(ToneDevice::open()) {
+    : renderer_(options.style), session_(options.session, *this), toneDevice_(openToneDevice(session_)) {
     auto [columns, rows] = session_.size();
     renderer_.resize(columns, rows);
     session_.write(renderer_.start());

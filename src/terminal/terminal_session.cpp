@@ -40,8 +40,16 @@ timespec toTimespec(std::chrono::nanoseconds span) {
 
 }  // namespace
 
+// The break key as a byte: on a terminal Ctrl-C raises SIGINT instead.
+constexpr Key controlC{3, 0};
+
 TerminalSession::TerminalSession(Options options, Screen& screen)
-    : options_(options), screen_(screen), rawMode_(options.inFd), signals_(options.outFd), decoder_(options.utf8) {
+    : options_(options),
+      screen_(screen),
+      onTerminal_(isatty(options.inFd) == 1),
+      rawMode_(options.inFd),
+      signals_(options.outFd),
+      decoder_(options.utf8) {
 #ifdef PR_SET_TIMERSLACK
     // Linux lets a sleep end up to 50 us late by default, to group wake-ups;
     // the delays want theirs on time.
@@ -59,13 +67,19 @@ Key TerminalSession::takeKey() {
             return key;
         }
         if (breakPending()) return Key{0, 0};
+        endIfNoKeyCanCome();
         pump(std::nullopt);
     }
 }
 
 bool TerminalSession::keyWaiting() {
     pump(Clock::now());
+    if (keys_.empty() && !breakPending()) endIfNoKeyCanCome();
     return !keys_.empty();
+}
+
+void TerminalSession::endIfNoKeyCanCome() {
+    if (inputEnded_) end(hangupStatus);
 }
 
 void TerminalSession::discardKeys() {
@@ -91,7 +105,8 @@ void TerminalSession::pump(std::optional<Clock::time_point> until) {
     if (decoder_.waiting() && (!until || lastInput_ + escapeTimeout < *until)) until = lastInput_ + escapeTimeout;
 
     std::array<pollfd, 2> fds = {{{signals_.wakeFd(), POLLIN, 0}, {options_.inFd, POLLIN, 0}}};
-    nfds_t count = keys_.size() < maxQueuedKeys ? 2 : 1;
+    // An ended input stays readable: it is no longer looked at.
+    nfds_t count = keys_.size() < maxQueuedKeys && !inputEnded_ ? 2 : 1;
     timespec timeout{};
     if (until) timeout = toTimespec(*until - Clock::now());
     int ready = ppoll(fds.data(), count, until ? &timeout : nullptr, nullptr);
@@ -106,13 +121,30 @@ void TerminalSession::pump(std::optional<Clock::time_point> until) {
 void TerminalSession::readInput() {
     std::array<std::uint8_t, 256> buffer;
     ssize_t n = read(options_.inFd, buffer.data(), buffer.size());
+    const std::size_t queued = keys_.size();
     if (n > 0) {
         for (ssize_t i = 0; i < n; ++i) decoder_.feed(buffer[static_cast<std::size_t>(i)], keys_);
         lastInput_ = Clock::now();
+    } else if (n == 0 && !onTerminal_) {
+        // The end of a connection's input: what came before it is still
+        // typed ahead, and a lone Escape at the end is the Escape key.
+        inputEnded_ = true;
+        decoder_.timeout(keys_);
+    } else if (n < 0 && (errno == EINTR || errno == EAGAIN)) {
         return;
+    } else {
+        end(hangupStatus);  // the terminal is gone (EIO, or its end of input after a hangup)
     }
-    if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
-    end(hangupStatus);  // end of input, or the terminal is gone (EIO)
+    takeBreakKeys(queued);
+}
+
+void TerminalSession::takeBreakKeys(std::size_t from) {
+    if (onTerminal_) return;
+    auto first = keys_.begin() + static_cast<std::ptrdiff_t>(from);
+    auto kept = std::remove(first, keys_.end(), controlC);
+    if (kept == keys_.end()) return;
+    keys_.erase(kept, keys_.end());
+    requestBreak();
 }
 
 void TerminalSession::handleSignals() {

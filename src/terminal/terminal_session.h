@@ -3,6 +3,12 @@
 // and every wait of the console (a delay, a key read, a look for a key), in
 // which the terminal's input is read through the key decoder into the key
 // queue. When the terminal goes away the run ends, quietly, at once.
+//
+// Standard input need not be a terminal: a BBS runs the program as a door,
+// with input and output joined to the caller's connection (a socket, a
+// pipe). Then no terminal modes are touched, the byte Ctrl-C (3) is the
+// break key (no terminal turns it into a signal), and the end of the input
+// ends the run once the keys that came before it are used up.
 #pragma once
 
 #include <chrono>
@@ -20,7 +26,7 @@ namespace zyt {
 
 // Exit statuses of a run ended by the terminal or a signal, as a shell
 // reports a process killed by that signal.
-constexpr int hangupStatus = 128 + 1;     // the terminal went away: SIGHUP, end of input, a read error
+constexpr int hangupStatus = 128 + 1;     // the terminal went away: SIGHUP, end of input, a read error, a failed write
 constexpr int terminatedStatus = 128 + 15;  // SIGTERM
 constexpr int quitStatus = 128 + 3;       // SIGQUIT (Ctrl-\)
 
@@ -67,6 +73,8 @@ public:
 
     // The terminal's size in cells (80x25 when it cannot tell).
     std::pair<int, int> size() const;
+    // False when the input is no terminal (a door's connection).
+    bool onTerminal() const { return onTerminal_; }
 
     // Gives the terminal back as it was found (also done by the destructor).
     void restore() { rawMode_.restore(); }
@@ -78,17 +86,24 @@ private:
     // as long as it takes); then what came is handled.
     void pump(std::optional<Clock::time_point> until);
     void readInput();
+    // The keys decoded since `from`: on a door's connection Ctrl-C leaves
+    // the queue and requests the break.
+    void takeBreakKeys(std::size_t from);
+    // A wait for a key where none is queued and none can come any more.
+    void endIfNoKeyCanCome();
     void handleSignals();
     void suspend();
     [[noreturn]] void end(int status);
 
     Options options_;
     Screen& screen_;
+    bool onTerminal_;
     RawMode rawMode_;
     SignalWatch signals_;
     KeyDecoder decoder_;
     std::deque<Key> keys_;
     Clock::time_point lastInput_{};
+    bool inputEnded_ = false;
     bool outputGone_ = false;
 };
 

@@ -152,19 +152,39 @@ TEST_F(TerminalSessionTest, TheTerminalGoingAwayEndsTheRun) {
     EXPECT_TRUE(session.outputGone());
 }
 
-TEST_F(TerminalSessionTest, EndOfInputFromAPipeEndsTheRunAndTouchesNoModes) {
+// A door's connection: input from a pipe, output to a terminal here so that
+// its modes can be watched.
+TEST_F(TerminalSessionTest, EndOfInputFromAPipeEndsTheRunOnceItsKeysAreUsedAndTouchesNoModes) {
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
     termios before = pty.modes();
     TerminalSession session({fds[0], pty.slave, true}, screen);
+    EXPECT_FALSE(session.onTerminal());
     termios during = pty.modes();
     EXPECT_EQ(std::memcmp(&before, &during, sizeof before), 0);
-    [[maybe_unused]] ssize_t n = write(fds[1], "q\x1b[A", 4);
+    [[maybe_unused]] ssize_t n = write(fds[1], "q\x1b[A\x1b", 5);
     close(fds[1]);
-    EXPECT_EQ(session.takeKey(), (Key{'q', 0}));
-    EXPECT_EQ(session.takeKey(), (Key{0, 72}));
-    EXPECT_EQ(statusOf([&] { session.sleepMs(5); }), hangupStatus);
+    session.sleepMs(5);  // reads it all, up to the end
+    for (Key expected : {Key{'q', 0}, Key{0, 72}, Key{27, 0}}) EXPECT_EQ(session.takeKey(), expected);
+    session.sleepMs(5);  // a delay needs no input
+    EXPECT_EQ(statusOf([&] { session.keyWaiting(); }), hangupStatus);
+    EXPECT_EQ(statusOf([&] { session.takeKey(); }), hangupStatus);
     close(fds[0]);
+}
+
+TEST_F(TerminalSessionTest, OnAConnectionCtrlCIsTheBreakKey) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    TerminalSession session({fds[0], pty.slave, true}, screen);
+    [[maybe_unused]] ssize_t n = write(fds[1], "a\x03" "b", 3);
+    EXPECT_EQ(session.takeKey(), (Key{'a', 0}));
+    EXPECT_TRUE(breakPending());
+    EXPECT_EQ(session.takeKey(), (Key{'b', 0})) << "the console's break stop discards the keys, not the session";
+    EXPECT_EQ(session.takeKey(), (Key{0, 0}));
+    close(fds[1]);
+    close(fds[0]);
+    test::TestPlatform idle;
+    startConsole(idle);  // the break flag cleared for the tests that follow
 }
 
 TEST_F(TerminalSessionTest, SignalsThatEndTheRun) {
