@@ -1,0 +1,327 @@
+// The built program as a BBS door: standard input and output on the caller's
+// connection (a pipe pair, a socket pair), no terminal anywhere. What the
+// program writes is shown on an emulated terminal; the keys are the caller's.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
+#include <cstring>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "console/cp437.h"
+#include "console/utf8.h"
+#include "support/temporary_directory.h"
+#include "terminal/emulated_terminal.h"
+
+extern char** environ;
+
+namespace zyt::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Long enough for a loaded machine and the sanitizers; only a hang takes it.
+constexpr auto patience = 90s;
+
+constexpr std::uint32_t palette[16] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+constexpr std::uint32_t white = 15;  // the same in the PC's and the SGR numbering
+
+const std::string down = "\x1b[B";
+const std::string up = "\x1b[A";
+
+enum class Line { pipes, socket };
+
+// One run of the program on a connection.
+class DoorRun {
+public:
+    // `lang`: the locale, which chooses UTF-8 or raw CP437 output.
+    DoorRun(Line line, const std::string& lang) : cp437_(lang == "C") {
+        int programIn, programOut;
+        if (line == Line::pipes) {
+            int in[2], out[2];
+            EXPECT_EQ(pipe(in), 0);
+            EXPECT_EQ(pipe(out), 0);
+            programIn = in[0];
+            programOut = out[1];
+            keysFd_ = in[1];
+            screenFd_ = out[0];
+        } else {
+            int pair[2];
+            EXPECT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+            programIn = programOut = pair[1];
+            keysFd_ = screenFd_ = pair[0];
+        }
+        int errors[2];
+        EXPECT_EQ(pipe(errors), 0);
+
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e) {
+            std::string_view entry(*e);
+            if (entry.starts_with("LANG=") || entry.starts_with("LC_") || entry.starts_with("ZYT_SOUND_DEVICE=") ||
+                entry.starts_with("COLORTERM="))
+                continue;
+            env.emplace_back(entry);
+        }
+        env.push_back("LANG=" + lang);
+        std::vector<char*> envp;
+        for (std::string& entry : env) envp.push_back(entry.data());
+        envp.push_back(nullptr);
+
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, programIn, 0);
+        posix_spawn_file_actions_adddup2(&actions, programOut, 1);
+        posix_spawn_file_actions_adddup2(&actions, errors[1], 2);
+        for (int fd : {keysFd_, screenFd_, errors[0]}) posix_spawn_file_actions_addclose(&actions, fd);
+        char program[] = ZYT_BINARY;
+        char* argv[] = {program, nullptr};
+        EXPECT_EQ(posix_spawn(&pid_, program, &actions, nullptr, argv, envp.data()), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        close(programIn);
+        if (programOut != programIn) close(programOut);
+        close(errors[1]);
+        errorsFd_ = errors[0];
+
+        screenReader_ = std::thread([this] { readScreen(); });
+        errorsReader_ = std::thread([this] {
+            char buffer[512];
+            ssize_t n;
+            while ((n = read(errorsFd_, buffer, sizeof buffer)) > 0) errors_.append(buffer, static_cast<std::size_t>(n));
+        });
+    }
+
+    ~DoorRun() {
+        if (pid_ > 0 && !exited_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        if (keysFd_ >= 0 && keysFd_ != screenFd_) close(keysFd_);
+        if (screenFd_ >= 0) shutdown(screenFd_, SHUT_RDWR);
+        screenReader_.join();
+        if (errorsReader_.joinable()) errorsReader_.join();
+        close(screenFd_);
+        close(errorsFd_);
+    }
+
+    void send(const std::string& keys) {
+        std::size_t done = 0;
+        while (done < keys.size()) {
+            ssize_t n = write(keysFd_, keys.data() + done, keys.size() - done);
+            if (n <= 0) {
+                ADD_FAILURE() << "the program stopped taking keys: " << std::strerror(errno);
+                return;
+            }
+            done += static_cast<std::size_t>(n);
+        }
+    }
+
+    // The caller sends nothing more.
+    void endInput() {
+        if (keysFd_ == screenFd_) {
+            shutdown(keysFd_, SHUT_WR);
+        } else {
+            close(keysFd_);
+            keysFd_ = -1;
+        }
+    }
+    // The caller no longer listens: every write of the program fails.
+    void stopListening() { shutdown(screenFd_, SHUT_RD); }
+
+    // Waits until the screen shows what `shows` looks for.
+    bool waitFor(const std::function<bool(const EmulatedTerminal&)>& shows) {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, patience, [&] { return shows(terminal_) || outputEnded_; }) && shows(terminal_);
+    }
+
+    // The exit status; -1 (and a failure) when the program did not end by
+    // itself or was killed by a signal.
+    int exitStatus() {
+        int status = 0;
+        for (auto waited = 0ms; waited < patience; waited += 10ms) {
+            pid_t done = waitpid(pid_, &status, WNOHANG);
+            if (done == pid_) {
+                exited_ = true;
+                if (WIFSIGNALED(status)) {
+                    ADD_FAILURE() << "killed by signal " << WTERMSIG(status);
+                    return -1;
+                }
+                return WEXITSTATUS(status);
+            }
+            std::this_thread::sleep_for(10ms);
+        }
+        ADD_FAILURE() << "the program did not end";
+        return -1;
+    }
+
+    // What the program wrote to standard error (once it has ended).
+    std::string errors() {
+        if (errorsReader_.joinable()) errorsReader_.join();
+        return errors_;
+    }
+
+    std::string output() {
+        std::lock_guard lock(mutex_);
+        return output_;
+    }
+
+private:
+    void readScreen() {
+        char buffer[4096];
+        ssize_t n;
+        while ((n = read(screenFd_, buffer, sizeof buffer)) > 0) {
+            std::string bytes(buffer, static_cast<std::size_t>(n));
+            std::lock_guard lock(mutex_);
+            output_ += bytes;
+            if (cp437_) {  // a terminal with the PC's font
+                std::string shown;
+                for (char c : bytes) {
+                    auto byte = static_cast<std::uint8_t>(c);
+                    if (byte < 0x80) shown += c;
+                    else appendUtf8(shown, cp437ToUnicode[byte]);
+                }
+                bytes = shown;
+            }
+            terminal_.feed(bytes);
+            changed_.notify_all();
+        }
+        std::lock_guard lock(mutex_);
+        outputEnded_ = true;
+        changed_.notify_all();
+    }
+
+    bool cp437_;
+    pid_t pid_ = -1;
+    bool exited_ = false;
+    int keysFd_ = -1, screenFd_ = -1, errorsFd_ = -1;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    EmulatedTerminal terminal_{80, 25, palette};
+    std::string output_;
+    bool outputEnded_ = false;
+    std::string errors_;
+    std::thread screenReader_, errorsReader_;
+};
+
+std::u32string textAt(const EmulatedTerminal& t, int x, int y, int length) {
+    std::u32string text;
+    for (int i = 0; i < length; ++i) text += t.cell(x + i, y).glyph;
+    return text;
+}
+
+const std::u32string labels[] = {U"Apply As Node", U"Read The Rules", U"Check Out The Subs", U"NodeList",
+                                 U"Exit To Dos"};
+
+// The menu with this item highlighted: its label in white in the box.
+std::function<bool(const EmulatedTerminal&)> menuAt(int item) {
+    return [item](const EmulatedTerminal& t) {
+        const EmulatedTerminal::Cell first = t.cell(29, 13 + item);
+        return textAt(t, 29, 14, 13) == labels[0] && first.foreground.rgb == white &&
+               first.foreground.kind == EmulatedTerminal::Colour::palette &&
+               (item == 4 || textAt(t, 29, 13 + item, static_cast<int>(labels[item - 1].size())) == labels[item - 1]);
+    };
+}
+
+// Past the welcome to the menu: typed ahead it takes three keys, as its
+// first prompt throws away a key that waits when it starts.
+const std::string throughWelcome = "abc";
+
+void reachMenu(DoorRun& run) {
+    run.send(throughWelcome);
+    ASSERT_TRUE(run.waitFor(menuAt(1))) << "no menu";
+}
+
+// Exit To Dos chosen, then a key for the credits' first page and two for the
+// staff page (its prompt throws one away that waits when it starts).
+const std::string exitToDosAndCredits = "\rxyz";
+
+class Door : public testing::Test {
+protected:
+    TemporaryDirectory directory;  // no nodelist here: item 4 would end with 2
+};
+
+TEST_F(Door, ThroughAPipePairThousandsOfPastedKeysAreTakenInOrder) {
+    DoorRun run(Line::pipes, "C.UTF-8");
+    reachMenu(run);
+    run.send(down);
+    ASSERT_TRUE(run.waitFor(menuAt(2))) << "Down did not move the highlight";
+    // Thousands of keys in every form the terminals send, the ignored ones
+    // among them: one lost or out of place and another item is chosen.
+    const std::string forms[] = {down, "\x1bOB", "P", "\x1b[1;5B", "x", "\x1b[C", "h", up, "H"};
+    const int moves[] = {1, 1, 1, 1, 0, 0, 0, -1, -1};
+    std::string paste;
+    int keys = 0, item = 2;
+    for (unsigned i = 0; keys < 5000 || item != 5; ++i, ++keys) {
+        std::size_t form = (i * 7 + i / 9) % std::size(forms);
+        paste += forms[form];
+        item = (item - 1 + moves[form] + 5) % 5 + 1;
+    }
+    run.send(paste + exitToDosAndCredits);
+    EXPECT_EQ(run.exitStatus(), 0);
+    EXPECT_EQ(run.errors(), "");
+}
+
+TEST_F(Door, ThroughASocketPairInCp437) {
+    DoorRun run(Line::socket, "C");
+    reachMenu(run);
+    run.send(up);
+    ASSERT_TRUE(run.waitFor(menuAt(5)));
+    EXPECT_TRUE(run.waitFor([](const EmulatedTerminal& t) {
+        // Raw code page 437 bytes: shown with the PC's font they are the
+        // box's corner and wall (in UTF-8 each would be three odd glyphs).
+        return t.cell(27, 13).glyph == U'┌' && t.cell(28, 14).glyph == U'│';
+    }));
+    run.send(exitToDosAndCredits);
+    EXPECT_EQ(run.exitStatus(), 0);
+    EXPECT_EQ(run.errors(), "");
+    EXPECT_EQ(run.output().find("\xe2\x94"), std::string::npos) << "UTF-8 box drawing in a CP437 run";
+}
+
+TEST_F(Door, TheEndOfTheInputEndsTheRunQuietly) {
+    DoorRun run(Line::pipes, "C.UTF-8");
+    reachMenu(run);
+    run.endInput();
+    EXPECT_EQ(run.exitStatus(), 129);
+    EXPECT_EQ(run.errors(), "");
+}
+
+TEST_F(Door, KeysSentBeforeTheEndAreUsedFirst) {
+    DoorRun run(Line::socket, "C.UTF-8");
+    run.send(throughWelcome + up + exitToDosAndCredits);
+    run.endInput();
+    EXPECT_EQ(run.exitStatus(), 0);
+    EXPECT_EQ(run.errors(), "");
+}
+
+TEST_F(Door, ACallerWhoStopsListeningEndsTheRunWithoutSigpipe) {
+    DoorRun run(Line::socket, "C.UTF-8");
+    ASSERT_TRUE(run.waitFor([](const EmulatedTerminal& t) { return t.cursorY() > 1 || t.cursorX() > 1; }));
+    run.stopListening();  // while the welcome is animated
+    EXPECT_EQ(run.exitStatus(), 129);
+    EXPECT_EQ(run.errors(), "");
+}
+
+TEST_F(Door, CtrlCIsTheBreakKey) {
+    DoorRun run(Line::socket, "C.UTF-8");
+    reachMenu(run);
+    run.send("\x03");
+    EXPECT_EQ(run.exitStatus(), 255);
+    EXPECT_TRUE(run.waitFor([](const EmulatedTerminal& t) {
+        for (int y = 1; y <= 25; ++y)
+            if (textAt(t, 1, y, 80).find(U"^C") != std::u32string::npos) return true;
+        return false;
+    }));
+    EXPECT_EQ(run.errors(), "");
+}
+
+}  // namespace
+}  // namespace zyt::test
