@@ -101,12 +101,15 @@ void TerminalSession::sleepMs(std::uint16_t ms) {
 }
 
 void TerminalSession::pump(std::optional<Clock::time_point> until) {
-    const auto escapeTimeout = std::chrono::milliseconds(KeyDecoder::escapeTimeoutMs);
-    if (decoder_.waiting() && (!until || lastInput_ + escapeTimeout < *until)) until = lastInput_ + escapeTimeout;
-
     std::array<pollfd, 2> fds = {{{signals_.wakeFd(), POLLIN, 0}, {options_.inFd, POLLIN, 0}}};
     // An ended input stays readable: it is no longer looked at.
     nfds_t count = keys_.size() < maxQueuedKeys && !inputEnded_ ? 2 : 1;
+    // The Escape timeout counts only while the input is watched: with the
+    // queue full the rest of a sequence may be waiting in the terminal.
+    const auto escapeTimeout = std::chrono::milliseconds(KeyDecoder::escapeTimeoutMs);
+    const bool escapeWait = count == 2 && decoder_.waiting();
+    if (escapeWait && (!until || lastInput_ + escapeTimeout < *until)) until = lastInput_ + escapeTimeout;
+
     timespec timeout{};
     if (until) timeout = toTimespec(*until - Clock::now());
     int ready = ppoll(fds.data(), count, until ? &timeout : nullptr, nullptr);
@@ -114,7 +117,7 @@ void TerminalSession::pump(std::optional<Clock::time_point> until) {
         if (fds[1].revents & POLLNVAL) end(hangupStatus);
         if (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) readInput();
     }
-    if (decoder_.waiting() && Clock::now() >= lastInput_ + escapeTimeout) decoder_.timeout(keys_);
+    if (escapeWait && decoder_.waiting() && Clock::now() >= lastInput_ + escapeTimeout) decoder_.timeout(keys_);
     handleSignals();
 }
 

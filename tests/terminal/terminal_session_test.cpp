@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <csignal>
 #include <cstring>
@@ -11,6 +13,7 @@
 #include <pty.h>
 #include <sys/ioctl.h>
 #include <thread>
+#include <vector>
 #include <unistd.h>
 
 #include "console/console.h"
@@ -124,6 +127,52 @@ TEST_F(TerminalSessionTest, KeysTypedDuringADelayAreReadAndKeptInOrder) {
     for (Key expected : {Key{'a', 0}, Key{'b', 0}, Key{0, 80}, Key{'c', 0}, Key{8, 0}, Key{13, 0}, Key{27, 0}})
         EXPECT_EQ(session.takeKey(), expected);
     EXPECT_FALSE(session.keyWaiting());
+}
+
+// A paste far beyond the key queue: the session holds at most a bounded
+// number of keys and leaves the rest in the terminal, which holds it, and
+// every key still comes out, in order, also those whose bytes the terminal
+// held back across the limit.
+TEST_F(TerminalSessionTest, APasteBeyondTheQueueIsLeftInTheTerminalAndLosesNothing) {
+    struct Form {
+        std::string bytes;
+        Key key;
+    };
+    const Form forms[] = {{"a", {'a', 0}},   {"\x1b[A", {0, 72}}, {"\x1bOB", {0, 80}}, {"\r", {13, 0}},
+                          {"Z", {'Z', 0}},   {"\x7f", {8, 0}},     {"\xc3\xa9", {130, 0}}, {"\x1b[1;5C", {0, 77}},
+                          {"\x1b[3~", {0, 83}}, {"~", {'~', 0}}};
+    std::string paste;
+    std::vector<Key> expected;
+    for (std::size_t i = 0; paste.size() < 40000; ++i) {
+        const Form& form = forms[(i * 3 + i / 10) % std::size(forms)];
+        paste += form.bytes;
+        expected.push_back(form.key);
+    }
+    TerminalSession session(onTerminal(), screen);
+    std::atomic<std::size_t> written{0};
+    std::thread typist([&] {
+        while (written < paste.size()) {
+            ssize_t n = write(pty.master, paste.data() + written, std::min<std::size_t>(paste.size() - written, 1000));
+            if (n <= 0) return;
+            written += static_cast<std::size_t>(n);
+        }
+    });
+    // Busy for a while, as a program drawing: far more came than is taken in.
+    while (written < 16000) session.sleepMs(10);
+    session.sleepMs(100);
+    int unread = 0;
+    ioctl(pty.slave, FIONREAD, &unread);
+    EXPECT_GT(unread, 0) << "the terminal holds what the session does not take in";
+
+    std::vector<Key> got;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        got.push_back(session.takeKey());
+        if (i % 500 == 0) session.sleepMs(30);  // longer than the Escape timeout, with the queue full
+    }
+    typist.join();
+    auto [wrong, _] = std::mismatch(got.begin(), got.end(), expected.begin());
+    EXPECT_TRUE(wrong == got.end()) << "key " << wrong - got.begin() << " of " << got.size() << " is " << int(wrong->code)
+                                << "," << int(wrong->scan);
 }
 
 TEST_F(TerminalSessionTest, AKeyReadWaitsOutALoneEscape) {
