@@ -25,6 +25,17 @@ VideoBuffer filled(std::uint8_t ch, std::uint8_t attr) {
     return cells;
 }
 
+// A different letter in every cell, each row in its own attribute.
+VideoBuffer letters(std::uint8_t (*attrOfRow)(int)) {
+    VideoBuffer cells{};
+    for (int y = 1; y <= 25; ++y)
+        for (int x = 1; x <= 80; ++x) {
+            cells[cellOffset(x, y)] = static_cast<std::uint8_t>('A' + (x * 7 + y * 3) % 26);
+            cells[cellOffset(x, y) + 1] = attrOfRow(y);
+        }
+    return cells;
+}
+
 struct Case {
     const char* what;
     std::vector<Edit> edits;
@@ -155,12 +166,7 @@ TEST(RendererBytes, MovedRowsAreScrolled) {
     Renderer renderer({true, false});
     renderer.resize(80, 25);
     renderer.start();
-    VideoBuffer cells{};
-    for (int y = 1; y <= 25; ++y)
-        for (int x = 1; x <= 80; ++x) {
-            cells[cellOffset(x, y)] = static_cast<std::uint8_t>('A' + (x * 7 + y * 3) % 26);
-            cells[cellOffset(x, y) + 1] = static_cast<std::uint8_t>(1 + y % 15);
-        }
+    VideoBuffer cells = letters([](int y) { return static_cast<std::uint8_t>(1 + y % 15); });
     renderer.frame(cells, 1, 25);
     std::copy(cells.begin() + 160, cells.end(), cells.begin());  // up one, as the console scrolls
     for (int x = 1; x <= 80; ++x) cells[cellOffset(x, 25)] = ' ';
@@ -193,12 +199,7 @@ TEST(RendererBytes, RowsBroughtInBlankAreWrittenOnlyWithoutBackgroundErase) {
         Renderer renderer({true, false, c.backgroundErase});
         renderer.resize(80, 25);
         renderer.start();
-        VideoBuffer cells{};
-        for (int y = 1; y <= 25; ++y)
-            for (int x = 1; x <= 80; ++x) {
-                cells[cellOffset(x, y)] = static_cast<std::uint8_t>('A' + (x * 7 + y * 3) % 26);
-                cells[cellOffset(x, y) + 1] = 0x07;
-            }
+        VideoBuffer cells = letters([](int) { return std::uint8_t{0x07}; });
         renderer.frame(cells, 1, 1);
         std::copy(cells.begin() + 160, cells.end(), cells.begin());
         for (int x = 1; x <= 80; ++x) {
