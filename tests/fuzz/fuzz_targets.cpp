@@ -289,20 +289,14 @@ void keyDecoderKeys(const std::uint8_t* data, std::size_t size) {
 
 namespace {
 
-// The file the line reader reads, one for the process, removed at its end.
-struct ScratchFile {
-    std::string name;
-    ScratchFile() {
-        namespace fs = std::filesystem;
-        name = (fs::temp_directory_path() / ("zyt-fuzz-lines-" + std::to_string(getpid()))).string();
-        if (name.size() > TextFile::nameLength) name = "zyt-fuzz-lines-" + std::to_string(getpid());
-    }
-    ~ScratchFile() { std::remove(name.c_str()); }
-};
-
+// The file the line reader reads, one name for the process; each file goes
+// as soon as it is open, so none is left behind however the fuzzer ends.
 const std::string& scratchFile() {
-    static const ScratchFile file;
-    return file.name;
+    static const std::string name = [] {
+        std::string path = (std::filesystem::temp_directory_path() / "zyt-fuzz-lines-").string() + std::to_string(getpid());
+        return path.size() <= TextFile::nameLength ? path : "zyt-fuzz-lines-" + std::to_string(getpid());
+    }();
+    return name;
 }
 
 // The file's lines as the text is defined: the bytes in front of the first
@@ -340,6 +334,7 @@ void textFileLines(const std::uint8_t* data, std::size_t size) {
     const std::vector<std::string_view> expected = linesOf(content);
     TextFile file;
     openForReading(file, ShortText(scratchFile()));
+    std::remove(scratchFile().c_str());
     std::size_t count = 0;
     while (!atEndOfFile(file)) {
         // Every line read takes at least one byte.
