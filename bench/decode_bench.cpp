@@ -10,7 +10,7 @@
 namespace zyt {
 namespace {
 
-using bench::SilentPlatform;
+using test::SilentPlatform;
 
 void decode(benchmark::State& state, const CrunchedImage& image) {
     SilentPlatform platform;

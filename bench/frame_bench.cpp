@@ -13,7 +13,7 @@
 namespace zyt {
 namespace {
 
-using bench::SilentPlatform;
+using test::SilentPlatform;
 
 Renderer startedRenderer() {
     Renderer renderer(TerminalStyle{true, false});

@@ -14,6 +14,7 @@
 #include "console/console.h"
 #include "console/crunched_image.h"
 #include "console/text_file.h"
+#include "support/silent_platform.h"
 #include "terminal/key_decoder.h"
 
 namespace zyt::fuzz {
@@ -25,19 +26,7 @@ namespace {
     std::abort();
 }
 
-// A platform that shows nothing and has no keys.
-class NullPlatform : public Platform {
-public:
-    void present(const VideoBuffer&, int, int) override {}
-    bool keyWaiting() override { return false; }
-    Key takeKey() override { return Key{13, 0}; }
-    void discardKeys() override {}
-    void sleepMs(std::uint16_t) override {}
-    void tone(std::uint16_t) override {}
-    void bell() override {}
-};
-
-NullPlatform nullPlatform;
+test::SilentPlatform nullPlatform;
 
 }  // namespace
 

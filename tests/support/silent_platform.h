@@ -4,7 +4,7 @@
 
 #include "console/platform.h"
 
-namespace zyt::bench {
+namespace zyt::test {
 
 class SilentPlatform : public Platform {
 public:
@@ -17,4 +17,4 @@ public:
     void bell() override {}
 };
 
-}  // namespace zyt::bench
+}  // namespace zyt::test
