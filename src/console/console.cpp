@@ -34,7 +34,9 @@ void fillRow(int row, TextAttribute attribute) {
 
 // Rows below `row` move up one; row 25 becomes blank in the current attribute.
 void removeRow(int row) {
-    std::memmove(&videoBuffer[cellOffset(1, row)], &videoBuffer[cellOffset(1, row + 1)],
+    // Pointers, not subscripts: for row 25 the source is the buffer's end.
+    std::uint8_t* cells = videoBuffer.data();
+    std::memmove(cells + cellOffset(1, row), cells + cellOffset(1, row + 1),
                  cellOffset(1, screenRows) - cellOffset(1, row));
     fillRow(screenRows, console.attribute);
 }
