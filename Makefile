@@ -5,7 +5,7 @@
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD_PACKAGES := cmake make g++ libasound2-dev
-TEST_PACKAGES := $(BUILD_PACKAGES) libgtest-dev libvterm-dev tmux
+TEST_PACKAGES := $(BUILD_PACKAGES) libgtest-dev libvterm-dev pkg-config tmux python3
 BENCH_PACKAGES := $(BUILD_PACKAGES) libbenchmark-dev libncurses-dev libvterm-dev pkg-config ncurses-base
 
 .PHONY: all run test bench fuzz build clean
