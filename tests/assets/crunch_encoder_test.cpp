@@ -72,6 +72,11 @@ TEST(ArtSource, ReadsGlyphsAsCp437AndColoursCellByCell) {
     art::Picture other = art::parseArt("[palette]\r\nw = 0f\r\n[glyphs]\r\n██\r\n\r\n[colours]\r\n w\r\n", "t.art");
     EXPECT_EQ(other.at(1, 1), (art::Cell{219, 0x00}));
     EXPECT_EQ(other.at(2, 1), (art::Cell{219, 0x0F}));
+    // Picture rows in brackets are rows, not section headers.
+    art::Picture brackets = art::parseArt(art("[..]\n   [..]\n", "wwww\nwwwwwww\n"), "t.art");
+    ASSERT_EQ(brackets.rows.size(), 2u);
+    EXPECT_EQ(brackets.at(1, 1).character, '[');
+    EXPECT_EQ(brackets.at(7, 2).character, ']');
 }
 
 struct FaultCase {

@@ -79,12 +79,13 @@ std::u32string withoutComment(const std::u32string& line) {
     return line;
 }
 
+// A header stands in column 1 and names its section with a lower-case word,
+// so a picture row such as "[..]" or "   [....]" is never taken for one.
 std::u32string sectionHeader(const std::u32string& text) {
     std::u32string line = withoutComment(text);
-    std::size_t first = line.find_first_not_of(U' ');
     std::size_t last = line.find_last_not_of(U' ');
-    if (first == std::u32string::npos || line[first] != U'[' || line[last] != U']' || last == first) return {};
-    return line.substr(first + 1, last - first - 1);
+    if (line.size() < 3 || line[0] != U'[' || line[last] != U']' || line[1] < U'a' || line[1] > U'z') return {};
+    return line.substr(1, last - 1);
 }
 
 std::string toUtf8(std::u32string_view text) {
