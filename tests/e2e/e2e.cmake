@@ -1,12 +1,23 @@
-# End-to-end runs of the built program in tmux (each with its own tmux server).
+# End-to-end runs of the built program: in tmux (each with its own tmux server),
+# and on a pseudo-terminal of their own for the raw bytes. Each scenario is a
+# test of its own, so that ctest -j runs them side by side.
 find_package(Python3 COMPONENTS Interpreter)
 find_program(ZYT_TMUX tmux)
 if(Python3_Interpreter_FOUND AND ZYT_TMUX)
-  foreach(scenario break exit suspend)
+  set(zyt_tmux_scenarios break tour refusal no-nodelist application disk-full
+      hangup-questionnaire hangup-closing resize suspend)
+  foreach(scenario ${zyt_tmux_scenarios})
     add_test(NAME e2e.${scenario}
              COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/e2e/run_in_tmux.py $<TARGET_FILE:zyt> ${scenario})
-    set_tests_properties(e2e.${scenario} PROPERTIES TIMEOUT 120)
   endforeach()
+  foreach(case cp437 truecolor sixteen-colours)
+    add_test(NAME e2e.output.${case}
+             COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/e2e/raw_output.py $<TARGET_FILE:zyt> ${case})
+  endforeach()
+  # Real time: a whole application takes about 40 s; generous for a loaded machine.
+  list(TRANSFORM zyt_tmux_scenarios PREPEND e2e. OUTPUT_VARIABLE zyt_e2e_tests)
+  set_tests_properties(${zyt_e2e_tests} e2e.output.cp437 e2e.output.truecolor e2e.output.sixteen-colours
+                       PROPERTIES TIMEOUT 300 ENVIRONMENT "ZYT_HUB_BOARD_PHONE=${hubBoardPhone}")
 else()
   message(WARNING "python3 or tmux missing: the end-to-end tests are left out")
 endif()

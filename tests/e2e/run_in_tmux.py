@@ -3,174 +3,27 @@
 
     run_in_tmux.py PROGRAM SCENARIO
 
-The program runs under a small bash script (with job control, as in an
-interactive shell, so that Ctrl-C and Ctrl-Z reach the program alone) that
-records the terminal's modes (stty -g) before and after and the exit status.
-Each run has its own tmux server (a private socket), killed at the end.
+Each scenario types at the program as a person would, reads the screen back
+(glyphs and colours) and checks how the run ends: the exit status, the
+terminal's modes (stty -g) against those before, the files written.
 """
 
 import os
-import re
-import shutil
-import subprocess
+import signal
 import sys
-import tempfile
 import time
+
+from application import FILE_NAME, expected_file, type_answers, type_application
+from tmux_pane import (BLUE, DARK_GREY, GREEN, LIGHT_GREEN, LIGHT_GREY, LIGHT_RED, MAGENTA, PROMPT,
+                       RED, SOURCE_DIR, WHITE, Failure, Pane, colour_at, colours_along, expect, text_at)
 
 LABELS = ["Apply As Node", "Read The Rules", "Check Out The Subs", "NodeList", "Exit To Dos"]
 LABEL_COLUMN = 29
 FIRST_LABEL_ROW = 14
-BLUE, WHITE = 1, 15
-# Generous: the tests run beside many others, the program with sanitizers.
-WAIT_SECONDS = 30
-
-
-class Failure(Exception):
-    pass
-
-
-class Cell:
-    __slots__ = ("char", "fg")
-
-    def __init__(self, char, fg):
-        self.char = char
-        self.fg = fg
-
-
-# SGR colours count red before blue, the PC blue before red.
-ANSI_TO_PC = [0, 4, 2, 6, 1, 5, 3, 7]
-
-
-def sgr_colour(index):
-    return ANSI_TO_PC[index % 8] + (8 if index >= 8 else 0) if index < 16 else ("256", index)
-
-
-def parse_screen(text):
-    """capture-pane -e output to rows of cells with their foreground colour
-    (a PC colour number 0-15, an (r, g, b) triple, or None for the default)."""
-    rows = []
-    fg, bold = None, False  # tmux carries the colours from line to line
-    for line in text.split("\n"):
-        cells = []
-        pos = 0
-        while pos < len(line):
-            m = re.match(r"\x1b\[([0-9;:]*)m", line[pos:])
-            if m:
-                params = [int(p) if p else 0 for p in re.split("[;:]", m.group(1))]
-                i = 0
-                while i < len(params):
-                    p = params[i]
-                    if p == 0:
-                        fg, bold = None, False
-                    elif p == 1:
-                        bold = True
-                    elif p == 22:
-                        bold = False
-                    elif 30 <= p <= 37:
-                        fg = sgr_colour(p - 30)
-                    elif 90 <= p <= 97:
-                        fg = sgr_colour(p - 90 + 8)
-                    elif p == 39:
-                        fg = None
-                    elif p == 38 and i + 1 < len(params):
-                        if params[i + 1] == 5 and i + 2 < len(params):
-                            fg = sgr_colour(params[i + 2])
-                            i += 2
-                        elif params[i + 1] == 2 and i + 4 < len(params):
-                            fg = tuple(params[i + 2:i + 5])
-                            i += 4
-                    i += 1
-                pos += m.end()
-                continue
-            if line[pos] == "\x1b":  # any other sequence: skipped
-                m = re.match(r"\x1b(\[[0-?]*[ -/]*[@-~]|.)", line[pos:])
-                pos += m.end() if m else 1
-                continue
-            colour = fg + 8 if bold and isinstance(fg, int) and fg < 8 else fg  # bold as bright
-            cells.append(Cell(line[pos], colour))
-            pos += 1
-        rows.append(cells)
-    return rows
-
-
-def is_white(fg):
-    return fg == WHITE or fg == (255, 255, 255)
-
-
-def is_blue(fg):
-    return fg == BLUE or fg == (0, 0, 170)
-
-
-class Pane:
-    def __init__(self, program, script):
-        self.work = tempfile.mkdtemp(prefix="zyt-e2e-")
-        self.socket = "zyt-e2e-%d-%d" % (os.getpid(), int(time.time() * 1000) % 1000000)
-        with open(os.path.join(self.work, "run.sh"), "w") as f:
-            f.write(script)
-        os.chdir(self.work)
-        # The pane's processes inherit this from the tmux server it starts.
-        self.env = dict(os.environ, LC_ALL="C.UTF-8", ZYT=program, WORK=self.work, ZYT_SOUND_DEVICE="none")
-        self.env.pop("COLORTERM", None)
-        self.tmux("-f", "/dev/null", "new-session", "-d", "-x", "80", "-y", "25", "-s", "e2e",
-                  "bash --norc --noprofile run.sh")
-        self.tmux("set-option", "-t", "e2e", "status", "off")
-
-    def tmux(self, *args):
-        result = subprocess.run(["tmux", "-L", self.socket] + list(args), env=self.env,
-                                capture_output=True, text=True)
-        if result.returncode != 0:
-            raise Failure("tmux %s: %s" % (" ".join(args), result.stderr.strip()))
-        return result.stdout
-
-    def close(self):
-        subprocess.run(["tmux", "-L", self.socket, "kill-server"], capture_output=True)
-        shutil.rmtree(self.work, ignore_errors=True)
-
-    def keys(self, *keys):
-        for key in keys:
-            self.tmux("send-keys", "-t", "e2e", key)
-            time.sleep(0.05)
-
-    def screen(self):
-        return parse_screen(self.tmux("capture-pane", "-p", "-e", "-t", "e2e"))
-
-    def text(self):
-        return self.tmux("capture-pane", "-p", "-t", "e2e")
-
-    def cursor(self):
-        x, y = self.tmux("display-message", "-p", "-t", "e2e", "#{cursor_x} #{cursor_y}").split()
-        return int(x) + 1, int(y) + 1
-
-    def file(self, name):
-        path = os.path.join(self.work, name)
-        if not os.path.exists(path):
-            return None
-        with open(path) as f:
-            return f.read().strip()
-
-    def wait_for(self, what, predicate, nudge=None):
-        """Waits until predicate() holds; nudge() is called now and then
-        (to type a key past a screen that waits for one)."""
-        deadline = time.time() + WAIT_SECONDS
-        last_nudge = time.time()
-        while time.time() < deadline:
-            if predicate():
-                return
-            if nudge and time.time() - last_nudge > 0.7:
-                nudge()
-                last_nudge = time.time()
-            time.sleep(0.05)
-        raise Failure("waited in vain for %s; the pane shows:\n%s" % (what, self.text()))
-
-
-def text_at(screen, column, row, length):
-    cells = screen[row - 1] if row - 1 < len(screen) else []
-    return "".join(cells[i].char if i < len(cells) else " " for i in range(column - 1, column - 1 + length))
-
-
-def colour_at(screen, column, row):
-    cells = screen[row - 1]
-    return cells[column - 1].fg if column - 1 < len(cells) else None
+BREAK_STATUS, HANGUP_STATUS = 255, 129
+# How soon a hangup must end the run: well under what the animation it
+# interrupts has left to play (a few seconds), generous for a loaded machine.
+HANGUP_SECONDS = 3.0
 
 
 def menu_shown(pane):
@@ -184,12 +37,14 @@ def check_highlight(pane, item):
     """The label of `item` (1-5) white, all others blue."""
     def right():
         screen = pane.screen()
-        for i in range(5):
-            fg = colour_at(screen, LABEL_COLUMN, FIRST_LABEL_ROW + i)
-            if not (is_white(fg) if i + 1 == item else is_blue(fg)):
-                return False
-        return True
+        return all(colour_at(screen, LABEL_COLUMN, FIRST_LABEL_ROW + i) == (WHITE if i + 1 == item else BLUE)
+                   for i in range(5))
     pane.wait_for("item %d highlighted" % item, right)
+
+
+def wait_menu(pane):
+    pane.wait_for("the main menu", lambda: menu_shown(pane))
+    check_highlight(pane, 1)
 
 
 def reach_menu(pane):
@@ -198,48 +53,37 @@ def reach_menu(pane):
     check_highlight(pane, 1)
 
 
-def wait_status(pane, name="status", nudge=None):
-    pane.wait_for("the exit status", lambda: pane.file(name) is not None, nudge)
-    return int(pane.file(name))
+def choose(pane, item):
+    """From the menu on item 1, down to `item` and Enter."""
+    for _ in range(item - 1):
+        pane.keys("Down")
+    check_highlight(pane, item)
+    pane.keys("Enter")
 
 
-def expect(condition, message):
-    if not condition:
-        raise Failure(message)
+def expect_text(pane, text, column, row, colours=None):
+    """The text at its place, and the colours of its non-blank cells among
+    `colours`."""
+    pane.wait_text(text, row, column)
+    if colours is not None:
+        found = colours_along(pane.screen(), column, row, len(text))
+        expect(found <= set(colours), "%r in colours %s, not %s" % (text, found, colours))
 
 
-def same_modes(pane, after="after"):
-    pane.wait_for("the modes after", lambda: pane.file(after) is not None)
-    expect(pane.file("before") == pane.file(after),
-           "terminal modes differ:\nbefore %s\nafter  %s" % (pane.file("before"), pane.file(after)))
+def leave_page(pane, prompt, column, row, colours):
+    """A page that ends at an animated prompt: the prompt in its colours, then a key."""
+    expect_text(pane, prompt, column, row, colours)
+    pane.keys("Space")
 
 
-# Each record is written whole, then renamed, so a reader never sees half.
-RECORD = """record() { "${@:2}" > "$1.part" && mv "$1.part" "$1"; }
-"""
+def expect_hangup_end(pane, hung_up_at):
+    expect(pane.wait_status() == HANGUP_STATUS, "status %s after the hangup" % pane.record("status"))
+    took = float(pane.record("ended")) - hung_up_at
+    expect(took < HANGUP_SECONDS, "the run ended %.1f s after the hangup" % took)
+    print("the run ended %.2f s after the hangup" % took)
 
-PLAIN_RUN = RECORD + """set -m
-cd "$WORK"
-record before stty -g
-"$ZYT"
-record status echo $?
-record after stty -g
-exec sleep 3600
-"""
 
-# The job is stopped by Ctrl-Z, the modes looked at, and the job continued.
-SUSPENDED_RUN = RECORD + """set -m
-cd "$WORK"
-record before stty -g
-"$ZYT"
-record suspended echo $?
-record stopped stty -g
-fg %1 > /dev/null
-record status echo $?
-record after stty -g
-exec sleep 3600
-"""
-
+# --- the scenarios ---------------------------------------------------------
 
 def scenario_break(pane):
     """The highlight follows the arrows; Ctrl-C prints ^C at the cursor, status 255."""
@@ -252,45 +96,226 @@ def scenario_break(pane):
     check_highlight(pane, 1)
     column, row = pane.cursor()
     pane.keys("C-c")
-    expect(wait_status(pane) == 255, "status %s after Ctrl-C" % pane.file("status"))
+    pane.expect_status(BREAK_STATUS)
     expect(text_at(pane.screen(), column, row, 2) == "^C",
            "no ^C at the cursor (%d, %d):\n%s" % (column, row, pane.text()))
-    same_modes(pane)
+    pane.expect_same_modes()
 
 
-def scenario_exit(pane):
-    """Item 5 chosen: the credits play and the run ends with status 0."""
+def scenario_tour(pane):
+    """The welcome, every information screen and the credits, status 0."""
+    # The greeting page in red, its spinner prompt; the title page.
+    expect_text(pane, "Welcome to ZYT Network", 25, 1, {RED})
+    expect_text(pane, "Iron Lotus TorQ @ ", 1, 7, {RED})
+    leave_page(pane, "Shoot ", 5, 20, {LIGHT_RED})
+    expect_text(pane, "ZYT The Net Of The 90's", 29, 11, {LIGHT_GREY})
+    expect_text(pane, "By [QoX]", 36, 12, {DARK_GREY})
+    expect_text(pane, "─" * 25, 28, 13, {LIGHT_GREY})
+    leave_page(pane, ".·°Pause°·.", 35, 19, {MAGENTA, LIGHT_GREEN})
+    wait_menu(pane)
+
+    choose(pane, 2)  # the rules, two pages
+    expect_text(pane, "│░▒▓█▓▒░ Rules And Regulations ░▒▓█▓▒░│", 18, 4, {WHITE})
+    leave_page(pane, "Pause", 18, 21, {WHITE, BLUE})
+    expect_text(pane, "-Milo Quarry", 13, 21, {WHITE})
+    leave_page(pane, "Pause", 18, 23, {WHITE, BLUE})
+    wait_menu(pane)
+
+    choose(pane, 3)  # the echo listing, two pages
+    expect_text(pane, "│ ! │ General Discussion     │ ZYT-PGEN │", 1, 5, {WHITE})
+    leave_page(pane, "Pause", 18, 24, {WHITE, BLUE})
+    expect_text(pane, "│ ¿ │ Hacking                │ ZYT-HACK │", 1, 5, {WHITE})
+    leave_page(pane, "Pause", 18, 24, {WHITE, BLUE})
+    wait_menu(pane)
+
+    choose(pane, 4)  # the nodelist: it scrolls, its last 24 lines stay
+    with open(os.path.join(SOURCE_DIR, "ZYT.004"), "rb") as f:
+        lines = f.read().split(b"\x1a")[0].decode("ascii").split("\r\n")
+    lines = [line for line in lines if line][-24:]
+    expect_text(pane, ".∙°Pause°∙.", 31, 25, {GREEN, BLUE})
+    screen = pane.screen()
+    for row, line in ((1, lines[0]), (24, lines[-1])):
+        expect(text_at(screen, 1, row, len(line)) == line and colours_along(screen, 1, row, 80) == {MAGENTA},
+               "row %d is not %r in magenta:\n%s" % (row, line, pane.text()))
+    pane.keys("Space")
+    wait_menu(pane)
+
+    choose(pane, 5)  # the credits: thanks, staff, farewell
+    expect_text(pane, "│░▒▓█▓▒░  Shouts And Greets  ░▒▓█▓▒░│", 19, 4, {WHITE})
+    leave_page(pane, ".·°Pause°·.", 31, 16, {LIGHT_RED, RED})
+    expect_text(pane, "The Staƒƒ:", 35, 12, {DARK_GREY})
+    leave_page(pane, "Shoot! ", 5, 25, {LIGHT_RED})
+    pane.expect_status(0)
+    screen = pane.screen()
+    expect_text(pane, "Peace!", 35, 1, {DARK_GREY})
+    name = "Zephyr Yonder Talkline Net"
+    expect(text_at(screen, 26, 4, len(name)) == name, "no name in the box:\n%s" % pane.text())
+    colours = [colour_at(screen, 26 + i, 4) for i in range(len(name))]
+    expect(colours == [DARK_GREY] * 24 + [WHITE, DARK_GREY], "the name in colours %s" % colours)
+    expect_text(pane, PROMPT, 1, 24)  # the shell's prompt where the program left the cursor
+    pane.expect_same_modes()
+
+
+def scenario_refusal(pane):
+    """No to the agreement: the refusal line, status 0, no credits."""
     reach_menu(pane)
-    pane.keys("Down", "Down", "Down", "Down")
-    check_highlight(pane, 5)
+    choose(pane, 1)
+    pane.wait_text("any way for illegal activity?", 4, 1)
+    pane.type("n")
+    pane.expect_status(0)
+    expect_text(pane, 'Look Lamer, this "NET" does not support any criminal activity!', 1, 5, {LIGHT_GREY})
+    expect_text(pane, PROMPT, 1, 6)
+    pane.expect_same_modes()
+
+
+def scenario_no_nodelist(pane):
+    """The nodelist missing: the run-time error line, status 2."""
+    reach_menu(pane)
+    choose(pane, 4)
+    pane.expect_status(2)
+    pane.wait_text("Runtime error 002 at ", 1, 1)
+    pane.expect_same_modes()
+
+
+def scenario_application(pane):
+    """One whole application; the file byte for byte; back at the menu."""
+    reach_menu(pane)
+    choose(pane, 1)
+    type_application(pane)
+    pane.type("typed, thrown away")
     pane.keys("Enter")
-    # The credits may wait for keys too.
-    expect(wait_status(pane, nudge=lambda: pane.keys("Space")) == 0, "status %s after Exit To Dos" % pane.file("status"))
-    same_modes(pane)
+    wait_menu(pane)
+    data = pane.file_bytes(FILE_NAME)
+    expect(data == expected_file(), "the application file differs from the fixture:\n%r" % data)
+    pane.keys("C-c")
+    pane.expect_status(BREAK_STATUS)
+    pane.expect_same_modes()
+
+
+def scenario_disk_full(pane):
+    """The application file hits the file-size limit: error 101, the file
+    written as far as it fitted."""
+    reach_menu(pane)
+    choose(pane, 1)
+    type_answers(pane)
+    pane.expect_status(101)
+    pane.wait_text("Runtime error 101 at ")
+    pane.expect_same_modes()
+    limit = int(pane.env["FILE_LIMIT"]) * 1024
+    expect(pane.file_bytes(FILE_NAME) == expected_file()[:limit], "the partial file is not the first %d bytes" % limit)
+
+
+def scenario_hangup_questionnaire(pane):
+    """SIGHUP while a long question is revealed: the run ends at once, quietly."""
+    reach_menu(pane)
+    choose(pane, 1)
+    type_answers(pane, until="[3 Lines Givin]")
+    os.kill(pane.program_pid(), signal.SIGHUP)
+    expect_hangup_end(pane, time.time())
+    pane.expect_same_modes()
+    expect(not os.path.exists(pane.path(FILE_NAME)), "a file was written")
+
+
+def scenario_hangup_closing(pane):
+    """The terminal closed on the closing screen: the run ends at once, the
+    whole file on disk."""
+    reach_menu(pane)
+    choose(pane, 1)
+    type_application(pane)
+    hung_up_at = time.time()
+    pane.hang_up()
+    expect_hangup_end(pane, hung_up_at)
+    data = pane.file_bytes(FILE_NAME)
+    expect(data == expected_file(), "the application file differs from the fixture:\n%r" % data)
+
+
+def resized_back(pane, what, smaller, skip_rows=()):
+    """Smaller (a notice to enlarge), larger (the picture whole at the top
+    left, blank around it), and 80x25 again (the picture whole)."""
+    before = pane.screen()
+    pane.resize(*smaller)
+    pane.wait_text("80x25")
+    pane.resize(100, 30)
+    pane.expect_same_screen(before, "%s whole at 100x30" % what, skip_rows)
+    lines = pane.text().split("\n")
+    expect(all(line[80:].strip() == "" for line in lines) and all(not line.strip() for line in lines[25:30]),
+           "cells beyond 80x25 are not blank:\n%s" % pane.text())
+    pane.resize(80, 25)
+    pane.expect_same_screen(before, "%s whole at 80x25" % what, skip_rows)
+
+
+def scenario_resize(pane):
+    """Resizes during an animation, at a prompt and in an editor."""
+    pane.wait_text("Shoot ", 20, 5)  # the spinner turns in column 11 of row 20
+    resized_back(pane, "the greeting page", (60, 20), skip_rows=(20,))
+    expect_text(pane, "Shoot ", 5, 20)
+    pane.keys("Space")
+    reach_menu(pane)
+    choose(pane, 1)
+    pane.wait_text("any way for illegal activity?", 4, 1)
+    resized_back(pane, "the agreement", (40, 10))
+    pane.type("y")
+    pane.wait_text("Enter To Start The Fun")
+    pane.keys("Enter")
+    pane.wait_cursor(2, 20)
+    pane.type("Sky")
+    pane.wait_text("[Sky....", 20, 1)
+    resized_back(pane, "the handle's editor", (80, 24))
+    pane.type("hawk")
+    pane.wait_text("[Skyhawk....", 20, 1)
+    pane.wait_cursor(9, 20)
+    pane.keys("C-c")
+    pane.expect_status(BREAK_STATUS)
+    pane.expect_same_modes()
+
+
+def suspended_and_back(pane, stop, what, skip_rows=()):
+    before = pane.screen()
+    pane.keys("C-z")
+    pane.expect_same_modes("stopped%d" % stop)
+    pane.expect_same_screen(before, "%s repainted after fg" % what, skip_rows)
 
 
 def scenario_suspend(pane):
-    """Ctrl-Z gives the shell its modes back; fg repaints and goes on."""
-    reach_menu(pane)
-    pane.keys("Up")
-    check_highlight(pane, 5)
-    pane.keys("C-z")
-    expect(wait_status(pane, "suspended") == 128 + 20, "status %s at Ctrl-Z" % pane.file("suspended"))
-    same_modes(pane, "stopped")
-    # Continued by fg: the whole picture again, the same item highlighted.
-    pane.wait_for("the menu after fg", lambda: menu_shown(pane))
-    check_highlight(pane, 5)
-    pane.keys("Down")
-    check_highlight(pane, 1)
+    """Ctrl-Z during an animation and in an editor: the shell's modes in
+    between, the picture back after fg, the run going on."""
+    pane.wait_text("Shoot ", 20, 5)
+    pane.keys("Space")
+    pane.wait_text(".·°Pause°·.", 19, 35)  # the title page's bouncing prompt
+    suspended_and_back(pane, 1, "the title page", skip_rows=(19,))
+    pane.wait_text(".·°Pause°·.", 19, 35)
+    pane.keys("Space")
+    wait_menu(pane)
+    choose(pane, 1)
+    pane.wait_text("any way for illegal activity?", 4, 1)
+    pane.type("y")
+    pane.wait_text("Enter To Start The Fun")
+    pane.keys("Enter")
+    pane.wait_cursor(2, 20)
+    pane.type("Sky")
+    pane.wait_text("[Sky....", 20, 1)
+    suspended_and_back(pane, 2, "the handle's editor")
+    pane.type("hawk")
+    pane.wait_text("[Skyhawk....", 20, 1)
+    pane.keys("Enter")
+    pane.wait_text("What Is The Name Of Your BBS?", 1, 6)
     pane.keys("C-c")
-    expect(wait_status(pane) == 255, "status %s after Ctrl-C" % pane.file("status"))
-    same_modes(pane)
+    pane.expect_status(BREAK_STATUS)
+    pane.expect_same_modes()
 
 
+# name: (scenario, the pane's settings)
 SCENARIOS = {
-    "break": (scenario_break, PLAIN_RUN),
-    "exit": (scenario_exit, PLAIN_RUN),
-    "suspend": (scenario_suspend, SUSPENDED_RUN),
+    "break": (scenario_break, {}),
+    "tour": (scenario_tour, {}),
+    "refusal": (scenario_refusal, {}),
+    "no-nodelist": (scenario_no_nodelist, {"nodelist": False}),
+    "application": (scenario_application, {}),
+    "disk-full": (scenario_disk_full, {"env": {"FILE_LIMIT": "1"}}),
+    "hangup-questionnaire": (scenario_hangup_questionnaire, {}),
+    "hangup-closing": (scenario_hangup_closing, {}),
+    "resize": (scenario_resize, {}),
+    "suspend": (scenario_suspend, {}),
 }
 
 
@@ -298,8 +323,9 @@ def main():
     if len(sys.argv) != 3 or sys.argv[2] not in SCENARIOS:
         sys.exit("usage: run_in_tmux.py PROGRAM {%s}" % ",".join(SCENARIOS))
     program, name = os.path.abspath(sys.argv[1]), sys.argv[2]
-    run, script = SCENARIOS[name]
-    pane = Pane(program, script)
+    run, settings = SCENARIOS[name]
+    started = time.time()
+    pane = Pane(program, **settings)
     try:
         run(pane)
     except Failure as failure:
@@ -307,7 +333,7 @@ def main():
         sys.exit(1)
     finally:
         pane.close()
-    print("passed %s" % name)
+    print("passed %s in %.1f s" % (name, time.time() - started))
 
 
 if __name__ == "__main__":
