@@ -2,13 +2,15 @@
 # make test   builds everything with the sanitizers and runs every test
 # make bench  builds and runs the benchmarks (ZYT_PACING_WAITS=100 for a shorter run)
 # make fuzz   runs every fuzzer for FUZZ_SECONDS each (new faults land in tests/fuzz/regressions/)
+# make screenshots  pictures of the main screens in xterm with a VGA font, into docs/pictures/
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD_PACKAGES := cmake make g++ libasound2-dev
 TEST_PACKAGES := $(BUILD_PACKAGES) libgtest-dev libvterm-dev pkg-config tmux python3
 BENCH_PACKAGES := $(BUILD_PACKAGES) libbenchmark-dev libncurses-dev libvterm-dev pkg-config ncurses-base
+SCREENSHOT_PACKAGES := python3 tmux xvfb xterm xdotool imagemagick fonts-pc
 
-.PHONY: all run test bench fuzz build clean
+.PHONY: all run test bench fuzz screenshots build clean
 
 all: build
 
@@ -44,6 +46,10 @@ fuzz:
 	  -DZYT_FUZZ=ON -DZYT_TESTS=OFF -DZYT_WERROR=OFF >/dev/null
 	@cmake --build build-fuzz -j $(JOBS) --target zyt_fuzz
 	@tools/run-fuzzers build-fuzz/fuzz/zyt_fuzz $(FUZZ_SECONDS)
+
+screenshots: build
+	@tools/ensure-packages $(SCREENSHOT_PACKAGES)
+	@tools/screenshots build/zyt docs/pictures
 
 clean:
 	rm -rf build build-test build-bench build-fuzz

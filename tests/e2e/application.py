@@ -92,11 +92,11 @@ STEPS = [
 CLOSING_SCREEN = "Enter To Save"
 
 
-def type_answers(pane, until=None):
+def type_answers(pane, until=None, steps=STEPS):
     """Types the application from the agreement (the menu's item 1 already
     chosen) to the file's name, or up to the step whose text is `until` (that
-    question shown, nothing typed for it)."""
-    for step in STEPS:
+    question shown, nothing typed for it); or the steps given."""
+    for step in steps:
         text, cell, keys = step[:3]
         if text is not None:
             pane.wait_text(text)

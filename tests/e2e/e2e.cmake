@@ -17,7 +17,7 @@ if(Python3_Interpreter_FOUND AND ZYT_TMUX)
   # Real time: a whole application takes about 40 s; generous for a loaded machine.
   list(TRANSFORM zyt_tmux_scenarios PREPEND e2e. OUTPUT_VARIABLE zyt_e2e_tests)
   set_tests_properties(${zyt_e2e_tests} e2e.output.cp437 e2e.output.truecolor e2e.output.sixteen-colours
-                       PROPERTIES TIMEOUT 300 ENVIRONMENT "ZYT_HUB_BOARD_PHONE=${hubBoardPhone}")
+                       PROPERTIES TIMEOUT 300 ENVIRONMENT "ZYT_HUB_BOARD_PHONE=${hubBoardPhone};PYTHONDONTWRITEBYTECODE=1")
 else()
   message(WARNING "python3 or tmux missing: the end-to-end tests are left out")
 endif()
