@@ -166,22 +166,35 @@ def colours_along(screen, column, row, length):
     return {c.fg for c in cells[column - 1:column - 1 + length] if c.char != " "}
 
 
+# A cell that capture-pane leaves out at the end of a row. tmux keeps a row
+# that a scroll brings in without cells: it shows it in the background the
+# scroll was made in, but capture-pane gives no cells for it, so such a cell
+# is only known to be blank.
+UNWRITTEN = Cell(" ", None, None)
+
+
 def padded(screen, width=80, height=25):
-    """The screen as exactly height rows of width cells (blank cells filled in)."""
-    blank = Cell(" ", None, None)
-    rows = [list(r[:width]) + [blank] * (width - len(r[:width])) for r in screen[:height]]
-    return rows + [[blank] * width for _ in range(height - len(rows))]
+    """The screen as exactly height rows of width cells."""
+    rows = [list(r[:width]) + [UNWRITTEN] * (width - len(r[:width])) for r in screen[:height]]
+    return rows + [[UNWRITTEN] * width for _ in range(height - len(rows))]
+
+
+def looks_alike(a, b):
+    if a.char != " " or b.char != " ":
+        return a == b
+    # Blank cells show only their background.
+    return a is UNWRITTEN or b is UNWRITTEN or a.bg == b.bg
 
 
 def differences(before, after, skip_rows=()):
-    """The cells that differ between two screens (blank cells, whatever their
-    colours, count as alike), as readable lines, at most a few."""
+    """The cells that look different on two screens, as readable lines, at
+    most a few."""
     found = []
     for y, (row_a, row_b) in enumerate(zip(padded(before), padded(after)), start=1):
         if y in skip_rows:
             continue
         for x, (a, b) in enumerate(zip(row_a, row_b), start=1):
-            if a != b and not (a.char == " " and b.char == " " and a.bg == b.bg):
+            if not looks_alike(a, b):
                 found.append("(%d, %d): %r before, %r after" % (x, y, a, b))
     return found[:8]
 
