@@ -20,8 +20,6 @@ std::vector<const Frame*> framesWithCursorAt(const TestPlatform& platform, int x
     return found;
 }
 
-std::uint64_t us(double ms) { return static_cast<std::uint64_t>(ms * 1000); }
-
 // The key bytes a caller would read after the prompt, and nothing more.
 void expectKeyBytesLeft(const std::vector<KeyCode>& left, const std::string& label) {
     for (KeyCode expected : left) {

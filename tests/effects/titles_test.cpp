@@ -13,8 +13,6 @@ namespace {
 
 using Titles = ConsoleTest;
 
-std::uint64_t us(double ms) { return static_cast<std::uint64_t>(ms * 1000); }
-
 TEST_F(Titles, WriteCentredStartsAtTheNearestColumnOrWhereTheCursorIs) {
     struct Case {
         int length;

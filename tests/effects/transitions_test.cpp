@@ -13,8 +13,6 @@
 namespace zyt::test {
 namespace {
 
-std::uint64_t us(double ms) { return static_cast<std::uint64_t>(ms * 1000); }
-
 // Transition frame k (1-10) as it shows on a screen cleared in the current
 // attribute.
 VideoBuffer transitionFrameOnClearedScreen(int k) {

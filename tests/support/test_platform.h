@@ -16,6 +16,9 @@
 
 namespace zyt::test {
 
+// Virtual milliseconds as the microseconds that frames are stamped with.
+inline std::uint64_t us(double ms) { return static_cast<std::uint64_t>(ms * 1000); }
+
 // Thrown when the program waits for a key that the script never types: at a
 // read with no key left, or at a poll (an animation waiting for a key) once no
 // key is left and `idleLimitMs` of virtual time have passed since the last one.
