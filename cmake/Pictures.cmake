@@ -1,10 +1,19 @@
 # The pictures: the host tool zytart and its library, and the fourteen image
 # constants made from the sources in src/assets/art at build time.
-file(GLOB zyt_art_library_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/art/*.cpp)
-add_library(zyt_art STATIC ${zyt_art_library_sources})
+set(zyt_art_tools ${PROJECT_SOURCE_DIR}/tools/art)
+add_library(zyt_art STATIC
+  ${zyt_art_tools}/ansi_preview.cpp
+  ${zyt_art_tools}/art_picture.cpp
+  ${zyt_art_tools}/art_source.cpp
+  ${zyt_art_tools}/catalogue.cpp
+  ${zyt_art_tools}/crunch_encoder.cpp
+  ${zyt_art_tools}/crunched_dump.cpp
+  ${zyt_art_tools}/crunched_reader.cpp
+  ${zyt_art_tools}/frame_source.cpp
+  ${zyt_art_tools}/source_text.cpp)
 target_include_directories(zyt_art PUBLIC ${CMAKE_SOURCE_DIR}/tools)
 target_compile_options(zyt_art PRIVATE ${zyt_warnings})
-target_link_libraries(zyt_art PUBLIC zyt_glyphs)
+target_link_libraries(zyt_art PUBLIC zyt_console)  # the glyph table and UTF-8 coding
 
 add_executable(zytart ${CMAKE_SOURCE_DIR}/tools/zytart.cpp)
 target_link_libraries(zytart PRIVATE zyt_art)
@@ -22,4 +31,4 @@ add_custom_command(
   DEPENDS zytart ${zyt_art_sources}
   COMMENT "Crunching the pictures"
   VERBATIM)
-target_sources(zyt_core PRIVATE ${zyt_images_cpp})
+target_sources(zyt_program PRIVATE ${zyt_images_cpp})

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "fuzz/fuzz_targets.h"
+#include "support/fuzz_targets.h"
 
 namespace {
 const zyt::fuzz::Target* chosen = nullptr;

@@ -6,7 +6,7 @@
 #include <iterator>
 #include <vector>
 
-#include "fuzz/fuzz_targets.h"
+#include "support/fuzz_targets.h"
 
 namespace zyt::fuzz {
 namespace {

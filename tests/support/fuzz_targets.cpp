@@ -1,4 +1,4 @@
-#include "fuzz/fuzz_targets.h"
+#include "support/fuzz_targets.h"
 
 #include <algorithm>
 #include <cstdio>
