@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "console/console.h"
+#include "console/exit_status.h"
 #include "console/program_end.h"
 #include "shell/program_flow.h"
 #include "terminal/terminal_platform.h"
@@ -21,7 +22,7 @@ int main() {
     } catch (const std::exception& error) {
         platform.finish();
         std::fprintf(stderr, "zyt: %s\n", error.what());
-        return 70;
+        return internalErrorStatus;
     }
     platform.finish();
     return status;

@@ -1,9 +1,8 @@
 #include "console/console.h"
 
-#include <atomic>
-#include <cassert>
 #include <cstring>
 
+#include "console/exit_status.h"
 #include "console/program_end.h"
 
 namespace zyt {
@@ -23,7 +22,6 @@ struct ConsoleState {
 };
 
 ConsoleState console;
-std::atomic<bool> breakRequested{false};
 
 void fillRow(int row, TextAttribute attribute) {
     for (int x = 1; x <= screenColumns; ++x) {
@@ -65,18 +63,29 @@ void put(std::uint8_t byte) {
 
 // The break stop: "^C", a line end, no keys left, status 255.
 [[noreturn]] void breakStop() {
-    breakRequested = false;
+    console.platform->clearBreak();
     console.secondBytePending = false;
     console.platform->discardKeys();
-    put('^');
-    put('C');
-    put(13);
-    put(10);
-    endProgram(255);
+    stopWithLine(ShortText("^C"), breakStatus);
 }
 
 void checkBreak() {
-    if (breakRequested) breakStop();
+    if (console.platform->breakRequested()) breakStop();
+}
+
+int endingStatus(Ending ending) {
+    switch (ending) {
+    case Ending::hangup: return hangupStatus;
+    case Ending::terminated: return terminatedStatus;
+    case Ending::quit: return quitStatus;
+    case Ending::none: break;
+    }
+    return internalErrorStatus;
+}
+
+// After every platform call: the run cannot go on once the platform says so.
+void checkEnding() {
+    if (Ending ending = console.platform->ending(); ending != Ending::none) endProgram(endingStatus(ending));
 }
 
 }  // namespace
@@ -84,13 +93,7 @@ void checkBreak() {
 void startConsole(Platform& platform) {
     console = ConsoleState{};
     console.platform = &platform;
-    breakRequested = false;
     for (int row = 1; row <= screenRows; ++row) fillRow(row, console.attribute);
-}
-
-Platform& consolePlatform() {
-    assert(console.platform);
-    return *console.platform;
 }
 
 void setTextColor(std::uint8_t colour) {
@@ -146,8 +149,9 @@ KeyCode readKey() {
     } else {
         presentScreen();
         Key key = console.platform->takeKey();
+        checkEnding();
         result = key.code;
-        if (key.code == 0 && !breakRequested) {
+        if (key.code == 0 && !console.platform->breakRequested()) {
             console.secondBytePending = true;
             console.secondByte = key.scan;
         }
@@ -158,12 +162,17 @@ KeyCode readKey() {
 
 bool keyPressed() {
     presentScreen();
-    return console.secondBytePending || console.platform->keyWaiting();
+    if (console.secondBytePending) return true;
+    const bool waiting = console.platform->keyWaiting();
+    checkEnding();
+    return waiting;
 }
 
 void delayMs(std::uint16_t milliseconds) {
     presentScreen();
-    if (milliseconds > 0) console.platform->sleepMs(milliseconds);
+    if (milliseconds == 0) return;
+    console.platform->sleepMs(milliseconds);
+    checkEnding();
 }
 
 void startTone(std::uint16_t hertz) {
@@ -173,15 +182,26 @@ void startTone(std::uint16_t hertz) {
 
 void stopTone() { console.platform->tone(0); }
 
-void requestBreak() { breakRequested = true; }
-bool breakPending() { return breakRequested; }
+void stopIfInterrupted() {
+    checkEnding();
+    checkBreak();
+}
+
+void stopWithLine(const ShortText& line, int status) {
+    for (std::size_t i = 0; i < line.size(); ++i) put(line.at(i));
+    put(13);
+    put(10);
+    endProgram(status);
+}
 
 void presentScreen() {
-    if (console.platform) console.platform->present(videoBuffer, console.x, console.y);
+    if (!console.platform) return;
+    console.platform->present(videoBuffer, console.x, console.y);
+    checkEnding();
 }
 
 void endProgram(int status) {
-    presentScreen();
+    if (console.platform) console.platform->present(videoBuffer, console.x, console.y);
     throw ProgramEnd{status};
 }
 

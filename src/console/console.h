@@ -15,7 +15,6 @@ using KeyCode = std::uint8_t;
 // Start-up: binds the console to a platform, blanks the screen in light grey
 // on black, cursor at (1, 1), no key pending, break flag clear.
 void startConsole(Platform& platform);
-Platform& consolePlatform();
 
 void setTextColor(std::uint8_t colour);
 void setTextBackground(std::uint8_t colour);
@@ -34,10 +33,21 @@ void delayMs(std::uint16_t milliseconds);
 void startTone(std::uint16_t hertz);
 void stopTone();
 
-// The break key: safe to call from a signal handler. The console examines
-// the flag at the end of every readKey and every console write.
-void requestBreak();
-bool breakPending();
+// The break key is the platform's to see (Platform::breakRequested); the
+// console examines it at the end of every readKey and every console write
+// and then stops the run: "^C", a line end, status 255. When the platform
+// says the run cannot go on (the terminal gone, SIGTERM), the console ends
+// it after the platform call that saw it.
+
+// For a system call that a signal interrupted (EINTR): the run ends here if
+// the break key or an ending came, as it would at the next check; otherwise
+// the caller tries the call again. So no retry outlives a break or SIGTERM.
+void stopIfInterrupted();
+
+// Writes the line and a line end at the cursor, with no break check, and
+// ends the run with this status (the run-time error line of the I/O failure
+// stop: a pending break does not cut into it).
+[[noreturn]] void stopWithLine(const ShortText& line, int status);
 
 // Makes the current screen visible now (the console does this itself before
 // every wait; the program end does it once more).

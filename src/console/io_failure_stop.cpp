@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "console/console.h"
-#include "console/program_end.h"
 #include "console/text_file.h"
 
 namespace zyt {
@@ -64,9 +63,7 @@ void ioFailureStop(int errorNumber, FileOperation operation) {
     char line[40];
     std::snprintf(line, sizeof line, "Runtime error %03d at %04X:%04X.", errorNumber % 1000,
                   unsigned{at.segment}, unsigned{at.offset});
-    writeText(ShortText(line));
-    writeLine();
-    endProgram(errorNumber);
+    stopWithLine(ShortText(line), errorNumber);
 }
 
 }  // namespace zyt

@@ -16,6 +16,15 @@ struct Key {
     friend bool operator==(const Key&, const Key&) = default;
 };
 
+// Why the run cannot go on, as the platform saw it. The console decides
+// what becomes of it (the exit status).
+enum class Ending : std::uint8_t {
+    none,
+    hangup,      // the terminal or the caller's connection went away
+    terminated,  // asked to end (SIGTERM)
+    quit,        // asked to quit (SIGQUIT)
+};
+
 class Platform {
 public:
     virtual ~Platform() = default;
@@ -25,10 +34,11 @@ public:
     // True when a typed key is queued. Never blocks.
     virtual bool keyWaiting() = 0;
     // Takes the oldest queued key, waiting for one without using the
-    // processor. Returns early with Key{0, 0} when a break is requested
-    // while it waits, so the console can stop at once.
+    // processor. Returns early with Key{0, 0} when a break is requested or
+    // the run must end while it waits, so the console can stop at once.
     virtual Key takeKey() = 0;
-    // Throws away every queued key.
+    // Throws away every key typed so far: those queued, and those still on
+    // their way (held by the terminal, arrived on the connection).
     virtual void discardKeys() = 0;
     // Waits this many milliseconds; keys typed meanwhile stay queued.
     virtual void sleepMs(std::uint16_t ms) = 0;
@@ -36,6 +46,16 @@ public:
     virtual void tone(std::uint16_t hertz) = 0;
     // The console bell (byte 7 written to the screen).
     virtual void bell() = 0;
+
+    // The break key was pressed and the console has not taken it yet. Only
+    // looks at a flag: the console asks at each of its break checks.
+    virtual bool breakRequested() { return false; }
+    // The console took the break.
+    virtual void clearBreak() {}
+    // Why the run must end, once something ends it; it never goes back to
+    // none. From then on every wait returns at once and the console ends
+    // the run after the call. Only looks at flags.
+    virtual Ending ending() { return Ending::none; }
 };
 
 }  // namespace zyt

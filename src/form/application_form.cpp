@@ -10,6 +10,7 @@
 #include "assets/screen_images.h"
 #include "console/console.h"
 #include "console/crunched_image.h"
+#include "console/exit_status.h"
 #include "console/program_end.h"
 #include "effects/prompts.h"
 #include "effects/transitions.h"
@@ -173,7 +174,7 @@ void askAgreement() {
     if (askYesNo() == 'N') {
         writeLine();
         writeLineOf(refusalLine);
-        endProgram(0);
+        endProgram(normalEndStatus);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "shell/program_flow.h"
 
 #include "console/console.h"
+#include "console/exit_status.h"
 #include "console/program_end.h"
 #include "form/application_form.h"
 #include "screens/screens.h"
@@ -32,7 +33,7 @@ void runProgram() {
         runMenuPass();
     } while (!leaveRequested);
     playCredits();
-    endProgram(0);
+    endProgram(normalEndStatus);
 }
 
 }  // namespace zyt

@@ -7,7 +7,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "console/console.h"
 #include "terminal/raw_mode.h"
 
 namespace zyt {
@@ -19,6 +18,7 @@ static_assert(std::atomic<int>::is_always_lock_free, "the handlers need lock-fre
 int wakeRead = -1;
 int wakeWrite = -1;
 int crashFd = -1;
+std::atomic<int> breakFlag{0};
 std::atomic<int> resizedFlag{0};
 std::atomic<int> suspendFlag{0};
 std::atomic<int> resumedFlag{0};
@@ -49,7 +49,7 @@ void leaveTerminalAndRaise(int signal) {
 
 void onEvent(int signal) {
     switch (signal) {
-    case SIGINT: requestBreak(); break;
+    case SIGINT: breakFlag = 1; break;
     case SIGWINCH: resizedFlag = 1; break;
     case SIGTSTP: suspendFlag = 1; break;
     case SIGCONT: resumedFlag = 1; break;
@@ -66,11 +66,13 @@ void onEnding(int signal) {
 
 void onFatal(int signal) { leaveTerminalAndRaise(signal); }
 
-void handle(std::size_t slot, int signal, void (*handler)(int)) {
+// restart: a system call that the signal interrupts goes on (else it fails
+// with EINTR).
+void handle(std::size_t slot, int signal, void (*handler)(int), bool restart) {
     struct sigaction action {};
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
+    action.sa_flags = restart ? SA_RESTART : 0;
     watched[slot] = signal;
     sigaction(signal, &action, &previous[slot]);
 }
@@ -84,12 +86,12 @@ SignalWatch::SignalWatch(int outFd) {
         wakeWrite = fds[1];
     }
     crashFd = outFd;
-    resizedFlag = suspendFlag = resumedFlag = endingFlag = 0;
+    breakFlag = resizedFlag = suspendFlag = resumedFlag = endingFlag = 0;
     std::size_t slot = 0;
-    for (int s : eventSignals) handle(slot++, s, onEvent);
-    for (int s : endingSignals) handle(slot++, s, onEnding);
-    for (int s : fatalSignals) handle(slot++, s, onFatal);
-    handle(slot++, SIGPIPE, SIG_IGN);  // a closed connection shows as a failed write instead
+    for (int s : eventSignals) handle(slot++, s, onEvent, s != SIGINT);
+    for (int s : endingSignals) handle(slot++, s, onEnding, false);
+    for (int s : fatalSignals) handle(slot++, s, onFatal, true);
+    handle(slot++, SIGPIPE, SIG_IGN, true);  // a closed connection shows as a failed write instead
 }
 
 SignalWatch::~SignalWatch() {
@@ -109,9 +111,12 @@ SignalEvents SignalWatch::take() {
     events.resized = resizedFlag.exchange(0) != 0;
     events.suspendAsked = suspendFlag.exchange(0) != 0;
     events.resumed = resumedFlag.exchange(0) != 0;
-    events.endingSignal = endingFlag.load();  // stays: a second one is then final
     return events;
 }
+
+bool SignalWatch::breakPressed() const { return breakFlag != 0; }
+void SignalWatch::clearBreak() { breakFlag = 0; }
+int SignalWatch::endingSignal() const { return endingFlag; }
 
 void SignalWatch::stopProcess() {
     struct sigaction ours {};

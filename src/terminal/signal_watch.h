@@ -1,7 +1,8 @@
 // The signals a terminal program lives with, turned into events that the
 // session looks at whenever it waits. The handlers only set flags and wake
-// the wait through a pipe; SIGINT, the break key, also sets the console's
-// break flag. A crash puts the terminal's modes back before it goes on.
+// the wait through a pipe. The break key (SIGINT) and the endings interrupt
+// a system call that blocks (no SA_RESTART), so that it can give up. A crash
+// puts the terminal's modes back before it goes on.
 #pragma once
 
 namespace zyt {
@@ -10,7 +11,6 @@ struct SignalEvents {
     bool resized = false;       // SIGWINCH
     bool suspendAsked = false;  // SIGTSTP: Ctrl-Z
     bool resumed = false;       // SIGCONT: fg, or a stop and continue from outside
-    int endingSignal = 0;       // SIGHUP, SIGTERM or SIGQUIT: the run must end
 };
 
 // Installs the handlers; the destructor puts the previous ones back. One at
@@ -27,6 +27,12 @@ public:
     int wakeFd() const;
     // The events since the last look; the pipe is emptied.
     SignalEvents take();
+    // SIGINT came (Ctrl-C on a terminal: the break key), until cleared.
+    bool breakPressed() const;
+    void clearBreak();
+    // SIGHUP, SIGTERM or SIGQUIT, the first that came (0: none). A second
+    // one ends the process at once: the run did not end on the first.
+    int endingSignal() const;
     // What Ctrl-Z does by default: the process stops here until continued.
     void stopProcess();
 };

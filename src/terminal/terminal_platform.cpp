@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include "console/host_encoding.h"
-#include "console/program_end.h"
 
 namespace zyt {
 
@@ -50,7 +49,7 @@ void TerminalPlatform::present(const VideoBuffer& cells, int cursorX, int cursor
     cursorY_ = cursorY;
     if (finished_) return;
     std::string bytes = renderer_.frame(cells, cursorX, cursorY);
-    if (!bytes.empty() && !session_.write(bytes)) throw ProgramEnd{hangupStatus};
+    if (!bytes.empty()) session_.write(bytes);  // a failed write ends the run as hung up
 }
 
 void TerminalPlatform::tone(std::uint16_t hertz) {

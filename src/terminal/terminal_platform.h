@@ -13,7 +13,7 @@
 
 namespace zyt {
 
-class TerminalPlatform final : public Platform, private TerminalSession::Screen {
+class TerminalPlatform final : public Platform, private TerminalSession::Painter {
 public:
     struct Options {
         TerminalSession::Options session;
@@ -34,6 +34,9 @@ public:
     void sleepMs(std::uint16_t ms) override { session_.sleepMs(ms); }
     void tone(std::uint16_t hertz) override;
     void bell() override;
+    bool breakRequested() override { return session_.breakRequested(); }
+    void clearBreak() override { session_.clearBreak(); }
+    Ending ending() override { return session_.ending(); }
 
     // The end of the run: the last picture stays, the colours are reset, the
     // cursor stands where the console left it, the terminal's modes are back.

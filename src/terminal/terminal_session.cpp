@@ -11,8 +11,6 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include "console/console.h"
-#include "console/program_end.h"
 
 namespace zyt {
 
@@ -43,9 +41,9 @@ timespec toTimespec(std::chrono::nanoseconds span) {
 // The break key as a byte: on a terminal Ctrl-C raises SIGINT instead.
 constexpr Key controlC{3, 0};
 
-TerminalSession::TerminalSession(Options options, Screen& screen)
+TerminalSession::TerminalSession(Options options, Painter& painter)
     : options_(options),
-      screen_(screen),
+      painter_(painter),
       onTerminal_(isatty(options.inFd) == 1),
       rawMode_(options.inFd),
       signals_(options.outFd),
@@ -66,44 +64,62 @@ Key TerminalSession::takeKey() {
             keys_.pop_front();
             return key;
         }
-        if (breakPending()) return Key{0, 0};
         endIfNoKeyCanCome();
-        pump(std::nullopt);
+        if (interrupted()) return Key{0, 0};
+        waitForInputOrSignal(std::nullopt);
     }
 }
 
 bool TerminalSession::keyWaiting() {
-    pump(Clock::now());
-    if (keys_.empty() && !breakPending()) endIfNoKeyCanCome();
+    if (ending() != Ending::none) return false;
+    waitForInputOrSignal(Clock::now());
+    if (keys_.empty()) endIfNoKeyCanCome();
     return !keys_.empty();
 }
 
 void TerminalSession::endIfNoKeyCanCome() {
-    if (inputEnded_) end(hangupStatus);
+    if (inputEnded_ && keys_.empty() && !breakRequested()) end(Ending::hangup);
 }
 
 void TerminalSession::discardKeys() {
-    pump(Clock::now());
+    waitForInputOrSignal(Clock::now());
     keys_.clear();
+}
+
+bool TerminalSession::breakRequested() const { return connectionBreak_ || signals_.breakPressed(); }
+
+void TerminalSession::clearBreak() {
+    connectionBreak_ = false;
+    signals_.clearBreak();
+}
+
+Ending TerminalSession::ending() const {
+    if (ending_ != Ending::none) return ending_;
+    switch (signals_.endingSignal()) {
+    case SIGHUP: return Ending::hangup;
+    case SIGTERM: return Ending::terminated;
+    case SIGQUIT: return Ending::quit;
+    }
+    return Ending::none;
 }
 
 void TerminalSession::sleepMs(std::uint16_t ms) {
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(ms);
     for (;;) {
         Clock::time_point now = Clock::now();
-        if (now >= deadline) return;
+        if (now >= deadline || ending() != Ending::none) return;
         // Sleep for the most of it, then look at the input while the clock
         // runs out.
         const Clock::duration left = deadline - now;
-        if (left > approachTime + spinTime) pump(deadline - approachTime);
-        else pump(left > spinTime ? deadline - spinTime : now);
+        if (left > approachTime + spinTime) waitForInputOrSignal(deadline - approachTime);
+        else waitForInputOrSignal(left > spinTime ? deadline - spinTime : now);
     }
 }
 
-void TerminalSession::pump(std::optional<Clock::time_point> until) {
+void TerminalSession::waitForInputOrSignal(std::optional<Clock::time_point> until) {
     std::array<pollfd, 2> fds = {{{signals_.wakeFd(), POLLIN, 0}, {options_.inFd, POLLIN, 0}}};
     // An ended input stays readable: it is no longer looked at.
-    nfds_t count = keys_.size() < maxQueuedKeys && !inputEnded_ ? 2 : 1;
+    nfds_t count = keys_.size() < maxQueuedKeys && !inputEnded_ && ending_ == Ending::none ? 2 : 1;
     // The Escape timeout counts only while the input is watched: with the
     // queue full the rest of a sequence may be waiting in the terminal.
     const auto escapeTimeout = std::chrono::milliseconds(KeyDecoder::escapeTimeoutMs);
@@ -114,8 +130,8 @@ void TerminalSession::pump(std::optional<Clock::time_point> until) {
     if (until) timeout = toTimespec(*until - Clock::now());
     int ready = ppoll(fds.data(), count, until ? &timeout : nullptr, nullptr);
     if (ready > 0 && count == 2) {
-        if (fds[1].revents & POLLNVAL) end(hangupStatus);
-        if (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) readInput();
+        if (fds[1].revents & POLLNVAL) end(Ending::hangup);
+        else if (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) readInput();
     }
     if (escapeWait && decoder_.waiting() && Clock::now() >= lastInput_ + escapeTimeout) decoder_.timeout(keys_);
     handleSignals();
@@ -136,7 +152,8 @@ void TerminalSession::readInput() {
     } else if (n < 0 && (errno == EINTR || errno == EAGAIN)) {
         return;
     } else {
-        end(hangupStatus);  // the terminal is gone (EIO, or its end of input after a hangup)
+        end(Ending::hangup);  // the terminal is gone (EIO, or its end of input after a hangup)
+        return;
     }
     takeBreakKeys(queued);
 }
@@ -147,12 +164,11 @@ void TerminalSession::takeBreakKeys(std::size_t from) {
     auto kept = std::remove(first, keys_.end(), controlC);
     if (kept == keys_.end()) return;
     keys_.erase(kept, keys_.end());
-    requestBreak();
+    connectionBreak_ = true;
 }
 
 void TerminalSession::handleSignals() {
     SignalEvents events = signals_.take();
-    if (events.endingSignal != 0) end(128 + events.endingSignal);
     if (events.suspendAsked && rawMode_.active()) {
         suspend();
         events.resumed = true;
@@ -161,23 +177,23 @@ void TerminalSession::handleSignals() {
     if (events.resumed) rawMode_.enter();
     if (events.resized) {
         auto [columns, rows] = size();
-        screen_.resized(columns, rows);
+        painter_.resized(columns, rows);
     }
-    if (events.resized || events.resumed) screen_.repaint();
+    if (events.resized || events.resumed) painter_.repaint();
 }
 
 void TerminalSession::suspend() {
-    screen_.leaving();
+    painter_.leaving();
     rawMode_.restore();
     signals_.stopProcess();
     signals_.take();  // the SIGCONT that brought us back
 }
 
-void TerminalSession::end(int status) {
+void TerminalSession::end(Ending why) {
     // Nothing more can be written where nothing can be read: a hung-up
     // terminal answers every write with an error.
-    if (status == hangupStatus) outputGone_ = true;
-    throw ProgramEnd{status};
+    if (why == Ending::hangup) outputGone_ = true;
+    if (ending_ == Ending::none) ending_ = why;
 }
 
 bool TerminalSession::write(std::string_view bytes) {
@@ -186,10 +202,13 @@ bool TerminalSession::write(std::string_view bytes) {
         if (n > 0) {
             bytes.remove_prefix(static_cast<std::size_t>(n));
         } else if (n < 0 && errno == EAGAIN) {
+            // A full connection: wait until it takes more, or the run ends.
+            // A signal cuts the poll short (poll is never restarted).
             pollfd out{options_.outFd, POLLOUT, 0};
             poll(&out, 1, -1);
+            if (ending() != Ending::none) outputGone_ = true;
         } else if (!(n < 0 && errno == EINTR)) {
-            outputGone_ = true;
+            end(Ending::hangup);
         }
     }
     return !outputGone_;

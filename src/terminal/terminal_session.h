@@ -2,7 +2,9 @@
 // Raw mode in and out, the signals (the break key, Ctrl-Z, resizes, hangups),
 // and every wait of the console (a delay, a key read, a look for a key), in
 // which the terminal's input is read through the key decoder into the key
-// queue. When the terminal goes away the run ends, quietly, at once.
+// queue. What ends the run (the terminal gone, a signal) and the break key
+// are reported, not acted on: the waits return at once, and the console
+// decides.
 //
 // Standard input need not be a terminal: a BBS runs the program as a door,
 // with input and output joined to the caller's connection (a socket, a
@@ -24,17 +26,11 @@
 
 namespace zyt {
 
-// Exit statuses of a run ended by the terminal or a signal, as a shell
-// reports a process killed by that signal.
-constexpr int hangupStatus = 128 + 1;     // the terminal went away: SIGHUP, end of input, a read error, a failed write
-constexpr int terminatedStatus = 128 + 15;  // SIGTERM
-constexpr int quitStatus = 128 + 3;       // SIGQUIT (Ctrl-\)
-
 class TerminalSession {
 public:
-    // The owner of what the terminal shows: told when the terminal lost its
-    // picture, changed size, or is about to go back to the shell.
-    class Screen {
+    // Who paints the terminal: told when the terminal lost its picture,
+    // changed size, or is about to go back to the shell.
+    class Painter {
     public:
         // The terminal as the shell should see it, before a suspension.
         virtual void leaving() = 0;
@@ -45,7 +41,7 @@ public:
         virtual void repaint() = 0;
 
     protected:
-        ~Screen() = default;
+        ~Painter() = default;
     };
 
     struct Options {
@@ -55,19 +51,23 @@ public:
     };
 
     // Takes the terminal: raw mode when inFd is a terminal, the signal handlers.
-    TerminalSession(Options options, Screen& screen);
+    TerminalSession(Options options, Painter& painter);
     ~TerminalSession();
     TerminalSession(const TerminalSession&) = delete;
     TerminalSession& operator=(const TerminalSession&) = delete;
 
-    // The waits of the console (see Platform).
+    // The waits of the console, and what ended the run (see Platform).
     Key takeKey();
     bool keyWaiting();
     void discardKeys();
     void sleepMs(std::uint16_t ms);
+    bool breakRequested() const;
+    void clearBreak();
+    Ending ending() const;
 
     // Writes all of it, in one write where the terminal takes it so. False
-    // (and nothing more is written from then on) when the terminal is gone.
+    // (and nothing more is written from then on: the run ends as hung up)
+    // when the terminal is gone.
     bool write(std::string_view bytes);
     bool outputGone() const { return outputGone_; }
 
@@ -84,7 +84,7 @@ private:
 
     // One wait for input or a signal, until `until` at the latest (none:
     // as long as it takes); then what came is handled.
-    void pump(std::optional<Clock::time_point> until);
+    void waitForInputOrSignal(std::optional<Clock::time_point> until);
     void readInput();
     // The keys decoded since `from`: on a door's connection Ctrl-C leaves
     // the queue and requests the break.
@@ -93,10 +93,12 @@ private:
     void endIfNoKeyCanCome();
     void handleSignals();
     void suspend();
-    [[noreturn]] void end(int status);
+    void end(Ending why);
+    // A wait is over at once once the run is ending or a break came.
+    bool interrupted() const { return breakRequested() || ending() != Ending::none; }
 
     Options options_;
-    Screen& screen_;
+    Painter& painter_;
     bool onTerminal_;
     RawMode rawMode_;
     SignalWatch signals_;
@@ -105,6 +107,8 @@ private:
     Clock::time_point lastInput_{};
     bool inputEnded_ = false;
     bool outputGone_ = false;
+    bool connectionBreak_ = false;  // Ctrl-C came on a door's connection
+    Ending ending_ = Ending::none;
 };
 
 }  // namespace zyt

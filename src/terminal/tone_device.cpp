@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <csignal>
 #include <cstdlib>
 #include <mutex>
 #include <optional>
@@ -60,6 +61,11 @@ public:
 
 private:
     void run() {
+        // The signals are the main thread's: there they interrupt a call
+        // that blocks, so the run can end.
+        sigset_t all;
+        sigfillset(&all);
+        pthread_sigmask(SIG_BLOCK, &all, nullptr);
         std::vector<std::int16_t> chunk;
         std::unique_lock lock(mutex_);
         for (;;) {

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "console/exit_status.h"
+#include "console/text_file.h"
 #include "support/console_fixture.h"
 
 namespace zyt::test {
@@ -218,12 +220,12 @@ TEST_F(Console, BreakStopsAtTheNextReadOrWrite) {
          [](TestPlatform& p) {
              p.breakAt(10);
              delayMs(50);
-             EXPECT_TRUE(breakPending());
+             EXPECT_TRUE(p.breakRequested());
              writeText("x");
          }},
         {"at writeLine",
-         [](TestPlatform&) {
-             requestBreak();
+         [](TestPlatform& p) {
+             p.pressBreak();
              writeLine();
          }},
     };
@@ -234,7 +236,7 @@ TEST_F(Console, BreakStopsAtTheNextReadOrWrite) {
         platform.type("queued");
         int status = statusOf([&] { c.run(platform); });
         EXPECT_EQ(status, 255) << c.name;
-        EXPECT_FALSE(breakPending()) << c.name;
+        EXPECT_FALSE(platform.breakRequested()) << c.name;
         EXPECT_EQ(whereX(), 1) << c.name;
         EXPECT_FALSE(keyPressed()) << c.name;  // queued keys were discarded
     }
@@ -256,11 +258,51 @@ TEST_F(Console, BreakPrintsCaretCAtTheCursorAndEndsTheLine) {
 }
 
 TEST_F(Console, KeyPressedAndDelayDoNotStopForABreak) {
-    requestBreak();
+    platform.pressBreak();
     EXPECT_FALSE(keyPressed());
     delayMs(10);
-    EXPECT_TRUE(breakPending());
+    EXPECT_TRUE(platform.breakRequested());
     EXPECT_EQ(statusOf([] { writeChar('x'); }), 255);
+}
+
+// When the platform says the run cannot go on, the console ends it after
+// the call that saw it, with the status that tells why.
+TEST_F(Console, APlatformEndingEndsTheRunAtTheNextWait) {
+    const std::pair<Ending, int> endings[] = {
+        {Ending::hangup, hangupStatus}, {Ending::terminated, terminatedStatus}, {Ending::quit, quitStatus}};
+    const std::pair<const char*, void (*)()> waits[] = {
+        {"readKey", [] { readKey(); }},
+        {"keyPressed", [] { keyPressed(); }},
+        {"delayMs", [] { delayMs(100); }},
+        {"an EINTR retry", [] { stopIfInterrupted(); }},
+    };
+    for (auto [why, status] : endings)
+        for (auto [name, wait] : waits) {
+            platform = TestPlatform{};
+            startConsole(platform);
+            platform.type("k");
+            platform.endWith(why);
+            EXPECT_EQ(statusOf(wait), status) << name;
+        }
+}
+
+TEST_F(Console, AnEintrRetryStopsForABreak) {
+    stopIfInterrupted();  // nothing came: the caller tries again
+    platform.pressBreak();
+    EXPECT_EQ(statusOf([] { stopIfInterrupted(); }), breakStatus);
+    EXPECT_EQ(screenText(1, 1, 2), "^C");
+}
+
+// The I/O failure stop completes with a break pending: its status, its line
+// alone, no "^C" behind it.
+TEST_F(Console, TheIoFailureStopIsNotCutIntoByAPendingBreak) {
+    gotoXY(1, 3);
+    platform.pressBreak();
+    EXPECT_EQ(statusOf([] { ioFailureStop(ioError::fileNotFound, FileOperation::openForReading); }), 2);
+    EXPECT_EQ(screenText(1, 3, 32), "Runtime error 002 at 0000:0B2E. ");
+    EXPECT_EQ(screenText(1, 4, 2), "  ");
+    EXPECT_EQ(whereY(), 4);
+    EXPECT_EQ(whereX(), 1);
 }
 
 TEST(ShortTextCp437, TurnsUtf8SourceIntoCp437Bytes) {

@@ -50,7 +50,7 @@ void TestPlatform::advanceTo(std::uint64_t timeUs) {
     if (breakTime_ && *breakTime_ <= timeUs) {
         now_ = std::max(now_, *breakTime_);
         breakTime_.reset();
-        requestBreak();
+        breakFlag_ = true;
     }
     now_ = std::max(now_, timeUs);
 }
@@ -72,6 +72,8 @@ bool TestPlatform::keyWaiting() {
 }
 
 Key TestPlatform::takeKey() {
+    const bool keyDue = !keys_.empty() && keys_.front().timeUs <= now_;
+    if (ending_ != Ending::none || (breakFlag_ && !keyDue)) return Key{0, 0};
     if (breakTime_ && (keys_.empty() || *breakTime_ < keys_.front().timeUs)) {
         advanceTo(*breakTime_);
         return Key{0, 0};

@@ -63,8 +63,11 @@ public:
     // Keys typed at a virtual time in milliseconds from the start.
     void typeAt(double ms, Key key);
     void typeAt(double ms, std::string_view cp437Bytes);
-    // A break (Ctrl-Break) pressed at this virtual time.
+    // A break (Ctrl-Break) pressed at this virtual time, or now.
     void breakAt(double ms);
+    void pressBreak() { breakFlag_ = true; }
+    // The run can no longer go on (the terminal gone, a signal).
+    void endWith(Ending why) { ending_ = why; }
 
     std::uint64_t nowUs() const { return now_; }
     double nowMs() const { return static_cast<double>(now_) / 1000.0; }
@@ -84,6 +87,9 @@ public:
     void sleepMs(std::uint16_t ms) override;
     void tone(std::uint16_t hertz) override;
     void bell() override;
+    bool breakRequested() override { return breakFlag_; }
+    void clearBreak() override { breakFlag_ = false; }
+    Ending ending() override { return ending_; }
 
 private:
     struct ScriptedKey {
@@ -95,6 +101,8 @@ private:
     std::uint64_t now_ = 0;
     std::deque<ScriptedKey> keys_;  // in time order
     std::optional<std::uint64_t> breakTime_;
+    bool breakFlag_ = false;
+    Ending ending_ = Ending::none;
     std::uint64_t lastKeyUs_ = 0;  // when the last key was typed or taken
     std::vector<Frame> frames_;
     std::vector<ToneEvent> tones_;

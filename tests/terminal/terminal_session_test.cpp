@@ -16,9 +16,6 @@
 #include <vector>
 #include <unistd.h>
 
-#include "console/console.h"
-#include "console/program_end.h"
-#include "support/test_platform.h"
 
 namespace zyt {
 namespace {
@@ -48,7 +45,7 @@ struct PseudoTerminal {
     }
 };
 
-struct RecordingScreen final : TerminalSession::Screen {
+struct RecordingPainter final : TerminalSession::Painter {
     int leavings = 0;
     int repaints = 0;
     std::pair<int, int> size{0, 0};
@@ -84,20 +81,11 @@ private:
     std::thread thread_;
 };
 
-int statusOf(const std::function<void()>& body) {
-    try {
-        body();
-    } catch (const ProgramEnd& end) {
-        return end.status;
-    }
-    return -1;
-}
-
 class TerminalSessionTest : public testing::Test {
 protected:
     TerminalSession::Options onTerminal() const { return {pty.slave, pty.slave, true}; }
     PseudoTerminal pty;
-    RecordingScreen screen;
+    RecordingPainter screen;
 };
 
 TEST_F(TerminalSessionTest, RawModeWhileItRunsAndTheModesBackAfter) {
@@ -189,15 +177,16 @@ TEST_F(TerminalSessionTest, ABreakEndsAKeyReadAtOnce) {
         kill(getpid(), SIGINT);
     });
     EXPECT_EQ(session.takeKey(), (Key{0, 0}));
-    EXPECT_TRUE(breakPending());
-    test::TestPlatform idle;
-    startConsole(idle);  // the break flag cleared for the tests that follow
+    EXPECT_TRUE(session.breakRequested());
+    session.clearBreak();
+    EXPECT_FALSE(session.breakRequested());
 }
 
 TEST_F(TerminalSessionTest, TheTerminalGoingAwayEndsTheRun) {
     TerminalSession session(onTerminal(), screen);
     pty.closeMaster();
-    EXPECT_EQ(statusOf([&] { session.takeKey(); }), hangupStatus);
+    EXPECT_EQ(session.takeKey(), (Key{0, 0}));
+    EXPECT_EQ(session.ending(), Ending::hangup);
     EXPECT_TRUE(session.outputGone());
 }
 
@@ -216,8 +205,10 @@ TEST_F(TerminalSessionTest, EndOfInputFromAPipeEndsTheRunOnceItsKeysAreUsedAndTo
     session.sleepMs(5);  // reads it all, up to the end
     for (Key expected : {Key{'q', 0}, Key{0, 72}, Key{27, 0}}) EXPECT_EQ(session.takeKey(), expected);
     session.sleepMs(5);  // a delay needs no input
-    EXPECT_EQ(statusOf([&] { session.keyWaiting(); }), hangupStatus);
-    EXPECT_EQ(statusOf([&] { session.takeKey(); }), hangupStatus);
+    EXPECT_EQ(session.ending(), Ending::none);
+    EXPECT_FALSE(session.keyWaiting());
+    EXPECT_EQ(session.ending(), Ending::hangup);
+    EXPECT_EQ(session.takeKey(), (Key{0, 0}));
     close(fds[0]);
 }
 
@@ -227,21 +218,29 @@ TEST_F(TerminalSessionTest, OnAConnectionCtrlCIsTheBreakKey) {
     TerminalSession session({fds[0], pty.slave, true}, screen);
     [[maybe_unused]] ssize_t n = write(fds[1], "a\x03" "b", 3);
     EXPECT_EQ(session.takeKey(), (Key{'a', 0}));
-    EXPECT_TRUE(breakPending());
+    EXPECT_TRUE(session.breakRequested());
     EXPECT_EQ(session.takeKey(), (Key{'b', 0})) << "the console's break stop discards the keys, not the session";
     EXPECT_EQ(session.takeKey(), (Key{0, 0}));
     close(fds[1]);
     close(fds[0]);
-    test::TestPlatform idle;
-    startConsole(idle);  // the break flag cleared for the tests that follow
 }
 
+// A signal that ends the run cuts a delay short and is reported, once.
 TEST_F(TerminalSessionTest, SignalsThatEndTheRun) {
-    const std::pair<int, int> cases[] = {{SIGHUP, hangupStatus}, {SIGTERM, terminatedStatus}, {SIGQUIT, quitStatus}};
-    for (auto [signal, status] : cases) {
+    const std::pair<int, Ending> cases[] = {
+        {SIGHUP, Ending::hangup}, {SIGTERM, Ending::terminated}, {SIGQUIT, Ending::quit}};
+    for (auto [signal, why] : cases) {
         TerminalSession session(onTerminal(), screen);
-        raise(signal);
-        EXPECT_EQ(statusOf([&] { session.sleepMs(1); }), status) << strsignal(signal);
+        std::thread sender([signal] {
+            std::this_thread::sleep_for(20ms);
+            kill(getpid(), signal);
+        });
+        const auto start = std::chrono::steady_clock::now();
+        session.sleepMs(10000);
+        sender.join();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 5s) << strsignal(signal);
+        EXPECT_EQ(session.ending(), why) << strsignal(signal);
+        EXPECT_EQ(session.takeKey(), (Key{0, 0}));
     }
 }
 
