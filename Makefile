@@ -3,21 +3,28 @@
 # make bench  builds and runs the benchmarks (ZYT_PACING_WAITS=100 for a shorter run)
 # make fuzz   runs every fuzzer for FUZZ_SECONDS each (new faults land in tests/fuzz/regressions/)
 # make screenshots  pictures of the main screens in xterm with a VGA font, into docs/pictures/
+# make builds  every other configuration, warning-free: GCC Release and clang (tests, bench, fuzz)
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# No "Entering directory" lines from the builds below.
+MAKEFLAGS += --no-print-directory
 BUILD_PACKAGES := cmake make g++ libasound2-dev
 TEST_PACKAGES := $(BUILD_PACKAGES) libgtest-dev libvterm-dev pkg-config tmux python3
 BENCH_PACKAGES := $(BUILD_PACKAGES) libbenchmark-dev libncurses-dev libvterm-dev pkg-config ncurses-base
 SCREENSHOT_PACKAGES := python3 tmux xvfb xterm xdotool imagemagick fonts-pc
 
-.PHONY: all run test bench fuzz screenshots build clean
+.PHONY: all run test bench fuzz screenshots build builds clean
 
 all: build
 
+# Quiet: a line when the program is built from scratch, the compiler's words
+# only when the build fails (all of it is in build/build.log).
 build:
 	@tools/ensure-packages $(BUILD_PACKAGES)
 	@cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DZYT_TESTS=OFF >/dev/null
-	@cmake --build build -j $(JOBS) --target zyt
+	@[ -f build/zyt ] || echo "Building the program (a minute or so) ..."
+	@cmake --build build -j $(JOBS) --target zyt >build/build.log 2>&1 || \
+	  { grep -v '^\[ *[0-9]*%\]' build/build.log >&2; exit 1; }
 
 run: build
 	@mkdir -p run
@@ -43,13 +50,23 @@ FUZZ_PACKAGES := cmake make clang libclang-rt-14-dev
 fuzz:
 	@tools/ensure-packages $(FUZZ_PACKAGES)
 	@cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DZYT_FUZZ=ON -DZYT_TESTS=OFF -DZYT_WERROR=OFF >/dev/null
+	  -DZYT_FUZZ=ON -DZYT_TESTS=OFF >/dev/null
 	@cmake --build build-fuzz -j $(JOBS) --target zyt_fuzz
 	@tools/run-fuzzers build-fuzz/fuzz/zyt_fuzz $(FUZZ_SECONDS)
+
+builds:
+	@tools/ensure-packages $(TEST_PACKAGES) $(BENCH_PACKAGES) $(FUZZ_PACKAGES)
+	@cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DZYT_BENCH=ON >/dev/null
+	@cmake --build build-release -j $(JOBS)
+	@cmake -S . -B build-clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release -DZYT_BENCH=ON >/dev/null
+	@cmake --build build-clang -j $(JOBS)
+	@cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DZYT_FUZZ=ON -DZYT_TESTS=OFF >/dev/null
+	@cmake --build build-fuzz -j $(JOBS) --target zyt_fuzz
 
 screenshots: build
 	@tools/ensure-packages $(SCREENSHOT_PACKAGES)
 	@tools/screenshots build/zyt docs/pictures
 
 clean:
-	rm -rf build build-test build-bench build-fuzz
+	rm -rf build build-test build-bench build-fuzz build-release build-clang

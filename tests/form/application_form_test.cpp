@@ -377,7 +377,7 @@ TEST_F(ApplicationForm, CentredQuestionsFallOnTheirRowsAndColumns) {
     for (int row : {1, 4, 7, 10, 13, 16, 19}) EXPECT_EQ(second.text(1, row, 80), std::string(80, ' ')) << row;
     EXPECT_EQ(second.text(19, 17, 42), "What are your views on H/p/a/v/c Material?");
     // The prompt covers the last answer from its 31st character on.
-    EXPECT_EQ(second.text(3, 18, 31), "[" + views.substr(0, 30));
+    EXPECT_EQ(second.text(3, 18, 31), std::string("[").append(views, 0, 30));
     EXPECT_EQ(second.text(53, 18, 25), views.substr(49));
     EXPECT_EQ(second.text(78, 18, 2), ".]");
 }

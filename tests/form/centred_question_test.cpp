@@ -47,7 +47,8 @@ TEST_F(CentredQuestion, QuestionAndFieldAreCentredBelowTheCursor) {
         EXPECT_EQ(screenText(c.questionColumn, 11, static_cast<int>(c.question.size())), c.question);
         EXPECT_EQ(screenAttr(c.questionColumn, 11), 0x0B);
         EXPECT_EQ(screenText(c.questionColumn - 1, 11, 1), " ");
-        EXPECT_EQ(screenText(c.fieldColumn, 12, c.width + 2), "[" + std::string(c.width, '.') + "]");
+        const std::string field = std::string("[").append(c.width, '.').append("]");
+        EXPECT_EQ(screenText(c.fieldColumn, 12, c.width + 2), field);
         EXPECT_EQ(screenAttr(c.fieldColumn, 12), 0x05);
         EXPECT_EQ(screenAttr(c.fieldColumn + 1, 12), 0x01);
         EXPECT_EQ(screenAttr(c.fieldColumn + c.width + 1, 12), 0x05);
