@@ -8,7 +8,7 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # No "Entering directory" lines from the builds below.
 MAKEFLAGS += --no-print-directory
-BUILD_PACKAGES := cmake make g++ libasound2-dev
+BUILD_PACKAGES := cmake make g++ libasound2-dev libtelnet-dev pkg-config
 TEST_PACKAGES := $(BUILD_PACKAGES) libgtest-dev libvterm-dev pkg-config tmux python3
 BENCH_PACKAGES := $(BUILD_PACKAGES) libbenchmark-dev libncurses-dev libvterm-dev pkg-config ncurses-base
 SCREENSHOT_PACKAGES := python3 tmux xvfb xterm xdotool imagemagick fonts-pc
@@ -45,7 +45,7 @@ bench:
 	@build-bench/bench/zyt_bench
 
 FUZZ_SECONDS ?= 60
-FUZZ_PACKAGES := cmake make clang libclang-rt-14-dev
+FUZZ_PACKAGES := cmake make clang libclang-rt-14-dev libtelnet-dev pkg-config
 
 fuzz:
 	@tools/ensure-packages $(FUZZ_PACKAGES)

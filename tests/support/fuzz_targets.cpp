@@ -16,6 +16,7 @@
 #include "console/text_file.h"
 #include "support/silent_platform.h"
 #include "terminal/key_decoder.h"
+#include "terminal/telnet_connection.h"
 
 namespace zyt::fuzz {
 
@@ -35,6 +36,7 @@ const std::vector<Target>& targets() {
         {"crunched_image", crunchedImage},
         {"key_decoder_bytes", keyDecoderBytes},
         {"key_decoder_keys", keyDecoderKeys},
+        {"telnet_input", telnetInput},
         {"text_file_lines", textFileLines},
     };
     return all;
@@ -340,6 +342,46 @@ void textFileLines(const std::uint8_t* data, std::size_t size) {
     if (count != expected.size()) fail("the end came before the last line");
     if (!readLineFrom(file, 255).empty() || !atEndOfFile(file)) fail("something read after the end");
     closeTextFile(file);
+}
+
+
+void telnetInput(const std::uint8_t* data, std::size_t size) {
+    Reader in{data, size};
+    const bool utf8 = in.take() & 1;
+    TelnetConnection telnet;
+    telnet.takeOutgoing();  // the opening
+    CheckedDecoder decoder(utf8);
+    std::string received, wire;
+    std::size_t answers = 0;
+    // Pieces as in the key decoder's target: a header byte (the length in
+    // its low six bits, and one; bit 6: a pause after it), then the bytes.
+    while (!in.empty()) {
+        std::uint8_t header = in.take();
+        std::string_view piece = in.takeUpTo((header & 0x3F) + 1u);
+        wire += piece;
+        std::string pieceData;
+        telnet.receive(piece, pieceData);
+        received += pieceData;
+        decoder.feed(pieceData);
+        if (header & 0x40) decoder.pause();
+        answers += telnet.takeOutgoing().size();
+        telnet.takeBreak();
+        telnet.takeWindowSize();
+    }
+    decoder.pause();
+    for (Key key : decoder.keys)
+        if (!isValidKey(key)) fail("a key no PC keyboard has");
+    if (wire.find('\xff') == std::string::npos && received != wire) fail("data without a 255 changed");
+    // Each request of three bytes is answered by at most three, a terminal
+    // type question by six.
+    if (answers > 2 * wire.size()) fail("more answers than requests");
+
+    // The same bytes as the program's output, to another telnet end.
+    TelnetConnection caller;
+    std::string delivered;
+    telnet.send(wire);
+    caller.receive(telnet.takeOutgoing(), delivered);
+    if (delivered != wire) fail("output did not arrive as it was sent");
 }
 
 }  // namespace zyt::fuzz

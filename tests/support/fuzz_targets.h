@@ -34,6 +34,13 @@ void keyDecoderBytes(const std::uint8_t* data, std::size_t size);
 // come out, in order.
 void keyDecoderKeys(const std::uint8_t* data, std::size_t size);
 
+// The telnet protocol on any bytes from a caller, read in pieces of any
+// size (the input chooses), into the key decoder: only keys a PC keyboard
+// has come out; bytes without a 255 among them are data as they are; the
+// answers never outgrow the requests (no two sides argue in a loop); and
+// the program's output, any bytes, reaches another telnet end unchanged.
+void telnetInput(const std::uint8_t* data, std::size_t size);
+
 // The line reader on any file, with any sequence of maximum lengths: it
 // ends, every line holds at most N bytes and never a 13 or 26, nothing
 // behind the first 26 comes back, and the lines are the file's lines in
