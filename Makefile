@@ -4,16 +4,20 @@
 # make fuzz   runs every fuzzer for FUZZ_SECONDS each (new faults land in tests/fuzz/regressions/)
 # make screenshots  pictures of the main screens in xterm with a VGA font, into docs/pictures/
 # make builds  every other configuration, warning-free: GCC Release and clang (tests, bench, fuzz)
+# make web    the program on a web page at http://127.0.0.1:PORT/ (WEB_PORT=N for a fixed port)
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # No "Entering directory" lines from the builds below.
 MAKEFLAGS += --no-print-directory
 BUILD_PACKAGES := cmake make g++ libasound2-dev libtelnet-dev pkg-config
-TEST_PACKAGES := $(BUILD_PACKAGES) libgtest-dev libvterm-dev pkg-config tmux python3
+# The web page: websockify and systemd-socket-activate serve it, the screen font is
+# fonts-pc's; its tests drive Debian's Chromium (npm comes with Node.js or as Debian's npm).
+WEB_PACKAGES := python3 websockify systemd fonts-pc nodejs
+TEST_PACKAGES := $(BUILD_PACKAGES) libgtest-dev libvterm-dev pkg-config tmux python3 $(WEB_PACKAGES) chromium
 BENCH_PACKAGES := $(BUILD_PACKAGES) libbenchmark-dev libncurses-dev libvterm-dev pkg-config ncurses-base
 SCREENSHOT_PACKAGES := python3 tmux xvfb xterm xdotool imagemagick fonts-pc
 
-.PHONY: all run test bench fuzz screenshots build builds clean
+.PHONY: all run test bench fuzz screenshots web build builds clean
 
 all: build
 
@@ -31,7 +35,7 @@ run: build
 	@[ -f run/ZYT.004 ] || cp ZYT.004 run/ZYT.004
 	@cd run && ../build/zyt
 
-test:
+test: web/node_modules/.package-lock.json
 	@tools/ensure-packages $(TEST_PACKAGES)
 	@cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DZYT_SANITIZE=ON >/dev/null
 	@cmake --build build-test -j $(JOBS)
@@ -64,9 +68,22 @@ builds:
 	  -DZYT_FUZZ=ON -DZYT_TESTS=OFF >/dev/null
 	@cmake --build build-fuzz -j $(JOBS) --target zyt_fuzz
 
-screenshots: build
-	@tools/ensure-packages $(SCREENSHOT_PACKAGES)
+screenshots: build web/node_modules/.package-lock.json
+	@tools/ensure-packages $(SCREENSHOT_PACKAGES) $(WEB_PACKAGES) chromium
 	@tools/screenshots build/zyt docs/pictures
+	@node tests/web/browser_test.js build/zyt docs/pictures/web-page.png >/dev/null
+
+WEB_PORT ?= 0
+
+web: build web/node_modules/.package-lock.json
+	@tools/ensure-packages $(WEB_PACKAGES)
+	@web/serve --program build/zyt --state run-web --port $(WEB_PORT)
+
+# The page's packages, exactly as the lockfile has them.
+web/node_modules/.package-lock.json: web/package.json web/package-lock.json
+	@tools/ensure-packages $(WEB_PACKAGES)
+	@command -v npm >/dev/null || tools/ensure-packages npm
+	@cd web && npm ci --no-progress
 
 clean:
-	rm -rf build build-test build-bench build-fuzz build-release build-clang
+	rm -rf build build-test build-bench build-fuzz build-release build-clang web/node_modules
