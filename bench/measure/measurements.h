@@ -17,5 +17,8 @@ void dumpOutput(const std::string& sequenceName);
 // The built program in a pseudo-terminal: key-to-repaint latency at the
 // menu, CPU while the menu waits, and a whole run's peak memory.
 void measureProgram();
+// The built program as a door on a socket: keys per second at the menu,
+// ignored ones and highlight moves.
+void measureKeyRates();
 
 }  // namespace zyt::bench
