@@ -11,20 +11,23 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "console/video_buffer.h"
+#include "terminal/cell_look.h"
+#include "terminal/cursor_moves.h"
+#include "terminal/pen.h"
 
 namespace zyt {
 
 struct TerminalStyle {
     bool utf8 = true;        // glyphs as UTF-8; otherwise raw CP437 bytes
     bool truecolor = false;  // exact VGA colours by 24-bit SGR; otherwise the 16 SGR colours
-    // The rows a scroll brings in are blank in the current background (xterm,
-    // VTE, rxvt, the Linux console, tmux); otherwise in the terminal's own
-    // (GNU screen as it comes), and they are written in full.
+    // The rows a scroll brings in are blank in the current background;
+    // otherwise they are written in full (see TerminalDifferences).
     bool backgroundErase = true;
 };
 
@@ -49,38 +52,18 @@ public:
     std::string finish();
 
 private:
-    // A cell as the terminal shows it: the glyph key (the screen byte, or
-    // the byte actually written to a raw terminal; blanks all as 32; 0 for
-    // a cell whose look is unknown) and the attribute.
-    struct Cell {
-        std::uint8_t glyph = 0;
-        std::uint8_t attr = 0;
-    };
-    // The terminal's current colours; -1 where unknown or the terminal's
-    // own default.
-    struct Pen {
-        int foreground = -1;
-        int background = -1;
-        int blink = -1;
-    };
-
     void layOut();
     void compose(const VideoBuffer& cells);
-    Cell cellFor(std::uint8_t byte, std::uint8_t attr) const;
-    bool looksSame(Cell a, Cell b) const;
+    CellLook lookOf(std::uint8_t byte, std::uint8_t attr) const;
     std::size_t indexOf(int row, int column) const;
     bool needsDrawing(int row, int column) const;
     bool pushedIntoLastColumn(int row, int column) const;
     void writeGlyph(std::string& out, int row, int column);
     void drawCell(std::string& out, int row, int column);
     void moveTo(std::string& out, int row, int column);
-    std::string forward(int row, int from, int to) const;
-    int rowDifference(int row, int shownRow) const;
-    int blankFill() const;
-    int cellsOtherThanBlank(int row, int background) const;
-    std::uint64_t rowLook(const std::vector<Cell>& cells, int row) const;
+    std::string rewrite(int row, int from, int to) const;
     void scrollIfShorter(std::string& out);
-    void setPen(std::string& out, Cell cell);
+    void resetColours(std::string& out);
     void clearTerminal(std::string& out);
     void showCursor(std::string& out, bool visible);
 
@@ -93,15 +76,12 @@ private:
     int screenRowsShown_ = screenRows;
     int noticeRow_ = 0;  // 0: no notice
     int height_ = screenRows;
-    std::vector<Cell> target_;  // this frame, width_ x height_
-    std::vector<Cell> shown_;   // what the terminal shows, if shownValid_
+    std::vector<CellLook> target_;  // this frame, width_ x height_
+    std::vector<CellLook> shown_;   // what the terminal shows, if shownValid_
     bool shownValid_ = false;
     bool clearFirst_ = false;
-    // The terminal's cursor, 0 where unknown (after the last column, where
-    // terminals differ, or after a glyph of doubtful width).
-    int cursorRow_ = 0;
-    int cursorColumn_ = 0;
-    int cursorVisible_ = -1;  // -1 unknown
+    CursorPlace cursor_;                 // the terminal's cursor
+    std::optional<bool> cursorVisible_;  // empty: not known
     Pen pen_;
     int consoleX_ = 1;  // the console's cursor in the last frame
     int consoleY_ = 1;

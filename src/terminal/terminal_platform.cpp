@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "console/host_encoding.h"
+#include "terminal/escape_sequences.h"
 
 namespace zyt {
 
@@ -16,10 +17,8 @@ TerminalPlatform::Options TerminalPlatform::fromEnvironment() {
     const char* colorTerm = std::getenv("COLORTERM");
     std::string_view colours = colorTerm ? colorTerm : "";
     options.style.truecolor = colours == "truecolor" || colours == "24bit";
-    // GNU screen erases in its own background unless told otherwise (and
-    // says TERM=screen...); the others fill in the current one.
     const char* term = std::getenv("TERM");
-    options.style.backgroundErase = !std::string_view(term ? term : "").starts_with("screen");
+    options.style.backgroundErase = terminalDifferences(term ? term : "").backgroundErase;
     return options;
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "terminal/escape_sequences.h"
 #include "terminal/renderer.h"
 
 namespace zyt {
@@ -211,6 +212,15 @@ TEST(RendererBytes, RowsBroughtInBlankAreWrittenOnlyWithoutBackgroundErase) {
         // (The last cell of the bottom row is pushed into place on its own.)
         EXPECT_EQ(step.find(std::string(79, ' ')) != std::string::npos, c.newRowWritten) << step;
     }
+}
+
+// Where terminals differ, by TERM: GNU screen's blanks are its own.
+TEST(RendererBytes, TerminalDifferencesByName) {
+    EXPECT_FALSE(terminalDifferences("screen").backgroundErase);
+    EXPECT_FALSE(terminalDifferences("screen.xterm-256color").backgroundErase);
+    EXPECT_TRUE(terminalDifferences("xterm-256color").backgroundErase);
+    EXPECT_TRUE(terminalDifferences("tmux-256color").backgroundErase);
+    EXPECT_TRUE(terminalDifferences("").backgroundErase);
 }
 
 }  // namespace
