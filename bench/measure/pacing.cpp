@@ -27,7 +27,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-struct NoScreen final : TerminalSession::Screen {
+struct NoScreen final : TerminalSession::Painter {
     void leaving() override {}
     void resized(int, int) override {}
     void repaint() override {}
