@@ -5,6 +5,9 @@
 # make screenshots  pictures of the main screens in xterm with a VGA font, into docs/pictures/
 # make builds  every other configuration, warning-free: GCC Release and clang (tests, bench, fuzz)
 # make web    the program on a web page at http://127.0.0.1:PORT/ (WEB_PORT=N for a fixed port)
+# make install      builds the program and installs it under PREFIX (/usr/local), within DESTDIR
+# make deb          builds the Debian package zyt_VERSION_ARCH.deb here
+# make deb-check    builds the package, runs lintian on it, and runs its program unpacked
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # No "Entering directory" lines from the builds below.
@@ -13,11 +16,14 @@ BUILD_PACKAGES := cmake make g++ libasound2-dev libtelnet-dev pkg-config
 # The web page: websockify and systemd-socket-activate serve it, the screen font is
 # fonts-pc's; its tests drive Debian's Chromium (npm comes with Node.js or as Debian's npm).
 WEB_PACKAGES := python3 websockify systemd fonts-pc nodejs
-TEST_PACKAGES := $(BUILD_PACKAGES) libgtest-dev libvterm-dev pkg-config tmux python3 $(WEB_PACKAGES) chromium
+TEST_PACKAGES := $(BUILD_PACKAGES) libgtest-dev libvterm-dev pkg-config tmux python3 $(WEB_PACKAGES) chromium \
+  groff-base mandoc man-db
+DEB_PACKAGES := $(BUILD_PACKAGES) dpkg-dev file
+DEB_CHECK_PACKAGES := $(DEB_PACKAGES) lintian tmux python3
 BENCH_PACKAGES := $(BUILD_PACKAGES) libbenchmark-dev libncurses-dev libvterm-dev pkg-config ncurses-base
 SCREENSHOT_PACKAGES := python3 tmux xvfb xterm xdotool imagemagick fonts-pc
 
-.PHONY: all run test bench fuzz screenshots web build builds clean
+.PHONY: all run test bench fuzz screenshots web build builds install deb deb-check clean
 
 all: build
 
@@ -85,5 +91,30 @@ web/node_modules/.package-lock.json: web/package.json web/package-lock.json
 	@command -v npm >/dev/null || tools/ensure-packages npm
 	@cd web && npm ci --no-progress
 
+PREFIX ?= /usr/local
+
+install: build
+	@cmake --build build --target zyt_documents
+	@DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)"
+
+# Built with Debian's hardening flags, for /usr.
+deb:
+	@tools/ensure-packages $(DEB_PACKAGES)
+	@export DEB_BUILD_MAINT_OPTIONS=hardening=+all; \
+	  CXXFLAGS="$$(dpkg-buildflags --get CPPFLAGS) $$(dpkg-buildflags --get CXXFLAGS)" \
+	  LDFLAGS="$$(dpkg-buildflags --get LDFLAGS)" \
+	  cmake -S . -B build-deb -DCMAKE_BUILD_TYPE=Release -DZYT_TESTS=OFF -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
+	@echo "Building the package's program ..."
+	@cmake --build build-deb -j $(JOBS) >build-deb/build.log 2>&1 || \
+	  { grep -v '^\[ *[0-9]*%\]' build-deb/build.log >&2; exit 1; }
+	@rm -f build-deb/zyt_*.deb
+	@cd build-deb && cpack -G DEB >/dev/null
+	@cp build-deb/zyt_*.deb .
+	@ls zyt_*.deb
+
+deb-check: deb
+	@tools/ensure-packages $(DEB_CHECK_PACKAGES)
+	@packaging/deb-check build-deb/zyt_*.deb
+
 clean:
-	rm -rf build build-test build-bench build-fuzz build-release build-clang web/node_modules
+	rm -rf build build-test build-bench build-fuzz build-release build-clang web/node_modules build-deb
