@@ -108,7 +108,7 @@ deb:
 	@cmake --build build-deb -j $(JOBS) >build-deb/build.log 2>&1 || \
 	  { grep -v '^\[ *[0-9]*%\]' build-deb/build.log >&2; exit 1; }
 	@rm -f build-deb/zyt_*.deb
-	@cd build-deb && cpack -G DEB >/dev/null
+	@cd build-deb && { cpack -G DEB >cpack.log 2>&1 || { cat cpack.log >&2; exit 1; }; }
 	@cp build-deb/zyt_*.deb .
 	@ls zyt_*.deb
 

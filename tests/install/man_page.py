@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """The manual page tells of everything the program reads and every way it
 ends: each ZYT_* setting the sources read from the environment has its entry
-under ENVIRONMENT, and each exit status of the README's table its entry under
-EXIT STATUS."""
+under ENVIRONMENT, and each exit status of the README's table and of the
+program's own list its entry under EXIT STATUS."""
 
 import os
 import re
@@ -38,6 +38,13 @@ def readme_statuses():
     return {s for row in re.findall(r"^\| ([0-9][^|]*)\|", table, re.M) for s in re.findall(r"[0-9]+", row)}
 
 
+def program_statuses():
+    """The statuses console/exit_status.h names, as numbers (128 + 1 is 129)."""
+    header = read("src", "console", "exit_status.h")
+    sums = re.findall(r"constexpr int \w+ = ([0-9+ ]+);", header)
+    return {str(sum(int(term) for term in expression.split("+"))) for expression in sums}
+
+
 def main():
     page = read("packaging", "zyt.1")
     faults = []
@@ -46,11 +53,12 @@ def main():
         faults.append("no ZYT_* setting found in the sources")
     for name in sorted(settings - section(page, "ENVIRONMENT")):
         faults.append("%s is read but not under ENVIRONMENT" % name)
-    statuses = readme_statuses()
-    if not statuses:
-        faults.append("no exit status found in the README")
-    for status in sorted(statuses - section(page, "EXIT STATUS"), key=int):
-        faults.append("exit status %s is in the README but not under EXIT STATUS" % status)
+    listed = section(page, "EXIT STATUS")
+    for where, statuses in (("the README", readme_statuses()), ("console/exit_status.h", program_statuses())):
+        if not statuses:
+            faults.append("no exit status found in %s" % where)
+        for status in sorted(statuses - listed, key=int):
+            faults.append("exit status %s is in %s but not under EXIT STATUS" % (status, where))
     for fault in faults:
         print(fault, file=sys.stderr)
     sys.exit(1 if faults else 0)
