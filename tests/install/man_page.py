@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """The manual page tells of everything the program reads and every way it
-ends: each ZYT_* setting the sources read from the environment has its entry
+ends: each ZYT_* setting the sources name (the environment's, as strings) has its entry
 under ENVIRONMENT, and each exit status of the README's table and of the
 program's own list its entry under EXIT STATUS."""
 
@@ -29,7 +29,7 @@ def settings_read():
         for name in files:
             if name.endswith((".cpp", ".h")):
                 with open(os.path.join(folder, name), encoding="utf-8") as f:
-                    found |= set(re.findall(r'getenv\("(ZYT_[A-Z_]+)"\)', f.read()))
+                    found |= set(re.findall(r'"(ZYT_[A-Z_]+)"', f.read()))
     return found
 
 
