@@ -100,13 +100,20 @@ public:
     }
     void waitForText(std::string_view text) {
         const Clock::time_point end = Clock::now() + 60s;
-        while (!screen_.shows(text)) {
+        while (!screen().shows(text)) {
             if (Clock::now() >= end) throw std::runtime_error("never came: " + std::string(text));
             pollfd fd{fd_, POLLIN, 0};
             if (poll(&fd, 1, 100) > 0 && readSome() == 0) throw std::runtime_error("the door ended");
         }
     }
-    const VtermScreen& screen() const { return screen_; }
+    // What the caller sees now.
+    const VtermScreen& screen() {
+        // (libvterm 0.1.4 falls over on megabytes at once.)
+        for (std::size_t at = 0; at < unseen_.size(); at += 4096)
+            screen_.feed(std::string_view(unseen_).substr(at, 4096));
+        unseen_.clear();
+        return screen_;
+    }
     double cpuSeconds() const {
         std::ifstream schedstat("/proc/" + std::to_string(pid_) + "/schedstat");
         double ns = 0;
@@ -119,13 +126,14 @@ private:
         char buffer[65536];
         ssize_t n = recv(fd_, buffer, sizeof buffer, MSG_DONTWAIT);
         if (n <= 0) return 0;
-        screen_.feed(std::string_view(buffer, static_cast<std::size_t>(n)));
+        unseen_.append(buffer, static_cast<std::size_t>(n));
         return static_cast<std::size_t>(n);
     }
 
     int fd_ = -1;
     pid_t pid_ = -1;
     VtermScreen screen_;
+    std::string unseen_;  // read, not yet fed to the screen (that would slow the reading)
 };
 
 struct Rate {

@@ -44,6 +44,7 @@ void Renderer::layOut() {
     height_ = noticeRow_ ? noticeRow_ : screenRowsShown_;
     target_.assign(static_cast<std::size_t>(width_) * height_, CellLook{});
     shown_ = target_;
+    composedFrom_.reset();
     invalidate();
 }
 
@@ -87,13 +88,29 @@ bool Renderer::needsDrawing(int row, int column) const {
     return !shownValid_ || target_[at] != shown_[at];
 }
 
+// The whole terminal shows this row of the frame.
+bool Renderer::rowShown(int row) const {
+    if (!shownValid_) return false;
+    const std::size_t at = indexOf(row, 1);
+    return std::equal(target_.begin() + static_cast<std::ptrdiff_t>(at),
+                      target_.begin() + static_cast<std::ptrdiff_t>(at) + width_,
+                      shown_.begin() + static_cast<std::ptrdiff_t>(at));
+}
+
 void Renderer::compose(const VideoBuffer& cells) {
-    for (int row = 1; row <= screenRowsShown_; ++row)
+    for (int row = 1; row <= screenRowsShown_; ++row) {
+        const auto first = cells.begin() + static_cast<std::ptrdiff_t>(cellOffset(1, row));
+        if (composedFrom_ && std::equal(first, first + screenColumns * 2,
+                                        composedFrom_->begin() + static_cast<std::ptrdiff_t>(cellOffset(1, row))))
+            continue;
         for (int column = 1; column <= width_; ++column) {
             std::size_t at = cellOffset(column, row);
             target_[indexOf(row, column)] = lookOf(cells[at], cells[at + 1]);
         }
-    if (!noticeRow_) return;
+    }
+    const bool noticeMade = composedFrom_.has_value();
+    composedFrom_ = cells;
+    if (!noticeRow_ || noticeMade) return;
     std::string notice = " Please enlarge the terminal to 80x25; it is " + std::to_string(columns_) + "x" +
                          std::to_string(rows_) + ".";
     for (int column = 1; column <= width_; ++column) {
@@ -201,19 +218,26 @@ void Renderer::showCursor(std::string& out, bool visible) {
 }
 
 std::string Renderer::frame(const VideoBuffer& cells, int cursorX, int cursorY) {
+    // The terminal shows this screen and cursor already (a key that changed
+    // nothing): no work at all.
+    if (shownValid_ && !clearFirst_ && composedFrom_ && cursorX == consoleX_ && cursorY == consoleY_ &&
+        *composedFrom_ == cells)
+        return {};
     consoleX_ = cursorX;
     consoleY_ = cursorY;
     compose(cells);
     std::string out;
     if (clearFirst_) clearTerminal(out);
     scrollIfShorter(out);
-    for (int row = 1; row <= height_; ++row)
+    for (int row = 1; row <= height_; ++row) {
+        if (rowShown(row)) continue;
         for (int column = 1; column <= width_; ++column) {
             if (!needsDrawing(row, column)) continue;
             // A cell pushed into the last column writes its left neighbour too.
             if (column == columns_ - 1 && pushedIntoLastColumn(row, columns_) && needsDrawing(row, columns_)) continue;
             drawCell(out, row, column);
         }
+    }
     shownValid_ = true;
     bool cursorShown = cursorX >= 1 && cursorX <= width_ && cursorY >= 1 && cursorY <= screenRowsShown_;
     if (cursorShown) moveTo(out, cursorY, cursorX);

@@ -57,6 +57,7 @@ private:
     CellLook lookOf(std::uint8_t byte, std::uint8_t attr) const;
     std::size_t indexOf(int row, int column) const;
     bool needsDrawing(int row, int column) const;
+    bool rowShown(int row) const;
     bool pushedIntoLastColumn(int row, int column) const;
     void writeGlyph(std::string& out, int row, int column);
     void drawCell(std::string& out, int row, int column);
@@ -85,6 +86,9 @@ private:
     Pen pen_;
     int consoleX_ = 1;  // the console's cursor in the last frame
     int consoleY_ = 1;
+    // The screen target_ was made from, to make again only the rows that
+    // changed; empty before the first frame of a layout.
+    std::optional<VideoBuffer> composedFrom_;
 };
 
 }  // namespace zyt

@@ -58,14 +58,16 @@ std::uint64_t rowHash(std::span<const CellLook> row) {
 int commonBlankBackground(ScreenRows screen) {
     std::array<int, 8> blanks{};
     for (CellLook cell : screen.cells)
-        if (cell.glyph == blankGlyph) ++blanks[static_cast<std::size_t>(backgroundOf(cell.attr))];
+        blanks[static_cast<std::size_t>(backgroundOf(cell.attr))] += cell.glyph == blankGlyph;
     return static_cast<int>(std::max_element(blanks.begin(), blanks.end()) - blanks.begin());
 }
 
 // The cells of a row that a blank row in this background does not show.
 int cellsOtherThanBlank(std::span<const CellLook> row, int background) {
     const CellLook blank = blankLook(background);
-    return static_cast<int>(std::count_if(row.begin(), row.end(), [&](CellLook cell) { return cell != blank; }));
+    int count = 0;
+    for (CellLook cell : row) count += cell != blank;
+    return count;
 }
 
 struct Region {
@@ -129,15 +131,20 @@ std::optional<Scroll> planScroll(ScreenRows wanted, ScreenRows shown, bool blank
         wantedHash[row] = rowHash(wanted.row(row));
         shownHash[row] = rowHash(shown.row(row));
     }
-    const std::optional<int> background =
-        blanksInBackground ? std::optional<int>(commonBlankBackground(wanted)) : std::nullopt;
+    // Worked out at the first shift where a row lands.
+    std::optional<int> background;
     // savedBringingIn[r]: the cells saved (negative: lost) by bringing in
     // rows 1..r, each written in full, or where blank right as it comes.
     PerRow savedBringingIn{};
-    for (int row = 1; row <= rows; ++row) {
-        const int toWrite = background ? cellsOtherThanBlank(wanted.row(row), *background) : width;
-        savedBringingIn[row] = savedBringingIn[row - 1] + cellsToWrite[row] - toWrite;
-    }
+    bool bringingInKnown = false;
+    auto workOutBringingIn = [&] {
+        if (blanksInBackground) background = commonBlankBackground(wanted);
+        for (int row = 1; row <= rows; ++row) {
+            const int toWrite = background ? cellsOtherThanBlank(wanted.row(row), *background) : width;
+            savedBringingIn[row] = savedBringingIn[row - 1] + cellsToWrite[row] - toWrite;
+        }
+        bringingInKnown = true;
+    };
 
     Region best{scrollOverhead, 0, 0};
     int bestShift = 0;
@@ -154,6 +161,7 @@ std::optional<Scroll> planScroll(ScreenRows wanted, ScreenRows shown, bool blank
         for (int row = 1; row <= rows && !anyChangedRowLands; ++row)
             anyChangedRowLands = cellsToWrite[row] && lands(row);
         if (!anyChangedRowLands) continue;
+        if (!bringingInKnown) workOutBringingIn();
         // savedMoving[r]: the cells saved by moving rows 1..r, a row that
         // does not then show right counted as written in full.
         for (int row = 1; row <= rows; ++row)

@@ -158,6 +158,7 @@ TEST(RendererBytes, InvalidateRepaintsAndResizeClearsFirst) {
     renderer.resize(80, 25);
     std::string afterResize = renderer.frame(cells, 1, 1);
     EXPECT_NE(afterResize.find("\x1b[2J"), std::string::npos);
+    EXPECT_EQ(std::count(afterResize.begin(), afterResize.end(), 'x'), 2000) << "the same screen, every cell again";
     EXPECT_EQ(renderer.frame(cells, 1, 1), "");
 }
 
