@@ -14,7 +14,7 @@ namespace {
 // The console state, owned by the console alone.
 struct ConsoleState {
     Platform* platform = nullptr;
-    TextAttribute attribute = 0x07;
+    TextAttribute attribute = lightGrey;  // on black
     int x = 1;
     int y = 1;
     bool secondBytePending = false;
@@ -96,17 +96,26 @@ void startConsole(Platform& platform) {
     for (int row = 1; row <= screenRows; ++row) fillRow(row, console.attribute);
 }
 
-void setTextColor(std::uint8_t colour) {
+void setTextColor(PcColour colour) {
     TextAttribute background = console.attribute & 0x70;
     if (colour & 0xF0) console.attribute = background | (colour & 0x0F) | 0x80;
     else console.attribute = background | colour;
 }
 
-void setTextBackground(std::uint8_t colour) {
+void setTextBackground(PcColour colour) {
     console.attribute = (console.attribute & 0x8F) | ((colour & 7) << 4);
 }
 
 TextAttribute textAttribute() { return console.attribute; }
+
+void writeRows(std::span<const ShortText> rows) {
+    for (const ShortText& row : rows) {
+        writeText(row);
+        writeLine();
+    }
+}
+
+void moveColumns(int count) { gotoXY(static_cast<std::uint8_t>(whereX() + count), whereY()); }
 
 void gotoXY(std::uint8_t column, std::uint8_t row) {
     if (column < 1 || column > screenColumns || row < 1 || row > screenRows) return;

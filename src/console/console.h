@@ -3,23 +3,27 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
+#include "console/pc_colours.h"
+#include "console/pc_keys.h"
 #include "console/platform.h"
 #include "console/short_text.h"
 #include "console/video_buffer.h"
 
 namespace zyt {
 
-using KeyCode = std::uint8_t;
-
 // Start-up: binds the console to a platform, blanks the screen in light grey
 // on black, cursor at (1, 1), no key pending, break flag clear.
 void startConsole(Platform& platform);
 
-void setTextColor(std::uint8_t colour);
-void setTextBackground(std::uint8_t colour);
+void setTextColor(PcColour colour);
+void setTextBackground(PcColour colour);
 TextAttribute textAttribute();
 void gotoXY(std::uint8_t column, std::uint8_t row);
+// Moves the cursor this many columns along its row. A target outside columns
+// 1-80 is passed on as it is (as a byte), and gotoXY ignores it.
+void moveColumns(int count);
 std::uint8_t whereX();
 std::uint8_t whereY();
 void clearScreen();
@@ -27,6 +31,8 @@ void deleteLine();
 void writeChar(std::uint8_t byte);
 void writeText(const ShortText& text);
 void writeLine();
+// Each row followed by a line end: the fixed pages, written in the current colour.
+void writeRows(std::span<const ShortText> rows);
 KeyCode readKey();
 bool keyPressed();
 void delayMs(std::uint16_t milliseconds);

@@ -51,4 +51,7 @@ private:
 // fault in a table and throws std::invalid_argument.
 ShortText cp437(std::string_view utf8);
 
+// n blanks (all of them up to the capacity).
+inline ShortText blanks(std::size_t n) { return ShortText(std::string(n, ' ')); }
+
 }  // namespace zyt

@@ -24,28 +24,24 @@ const std::array<ShortText, 4> spinnerFrames = {"\x2F\x08", "\xC4\x08", "\x5C\x0
 constexpr std::uint16_t spinnerFrameMs = 40;
 constexpr std::uint16_t pulseFlashMs = 40;
 
-// Moves the cursor k columns along its row. A target outside columns 1-80 is
-// passed on as it is, and the console ignores it.
-void moveColumns(int k) { gotoXY(static_cast<std::uint8_t>(whereX() + k), whereY()); }
-
 }  // namespace
 
 void spinnerPrompt(ShortText text) {
     // A key typed during the previous screen must not end this prompt.
     if (keyPressed()) readKey();
 
-    setTextColor(15);
+    setTextColor(white);
     writeLine();
     writeChar(leadInDot);
-    setTextColor(7);
+    setTextColor(lightGrey);
     writeChar(leadInMiddleDot);
-    setTextColor(8);
+    setTextColor(darkGrey);
     writeText(leadInRing);
-    setTextColor(12);
+    setTextColor(lightRed);
     writeText(text);
 
     do {
-        setTextColor(4);
+        setTextColor(red);
         for (const ShortText& frame : spinnerFrames) {
             writeText(frame);
             delayMs(spinnerFrameMs);
@@ -53,7 +49,7 @@ void spinnerPrompt(ShortText text) {
     } while (!keyPressed());
 }
 
-void bouncePrompt(ShortText text, std::uint8_t highlightColour, std::uint8_t baseColour,
+void bouncePrompt(ShortText text, PcColour highlightColour, PcColour baseColour,
                   std::uint16_t frameDelayMs) {
     const std::size_t n = text.size();
     std::size_t p = 1;
@@ -78,15 +74,15 @@ void bouncePrompt(ShortText text, std::uint8_t highlightColour, std::uint8_t bas
 
 void pulsePrompt(ShortText text) {
     const std::size_t n = text.size();
-    setTextColor(15);
+    setTextColor(white);
     moveColumns(-1);
     for (;;) {
         // The flash runs forwards: each character shows blue, then white.
         for (std::size_t i = 1; i <= n; ++i) {
-            setTextColor(1);
+            setTextColor(blue);
             writeChar(text.at(i - 1));
             delayMs(pulseFlashMs);
-            setTextColor(15);
+            setTextColor(white);
             moveColumns(-1);
             writeChar(text.at(i - 1));
         }
@@ -95,10 +91,10 @@ void pulsePrompt(ShortText text) {
         // And back. In column 1 the final move of two columns is ignored, so
         // a text that starts there creeps two columns right after a cycle.
         for (std::size_t i = n; i >= 1; --i) {
-            setTextColor(1);
+            setTextColor(blue);
             writeChar(text.at(i - 1));
             moveColumns(-1);
-            setTextColor(15);
+            setTextColor(white);
             delayMs(pulseFlashMs);
             writeChar(text.at(i - 1));
             moveColumns(-2);

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "console/pc_colours.h"
 #include "console/short_text.h"
 
 namespace zyt {
@@ -14,7 +15,7 @@ void spinnerPrompt(ShortText text);
 // The text with one character highlighted, bouncing from end to end; tests
 // for a key after every frame. Returns with the key still waiting and the
 // cursor on the first character.
-void bouncePrompt(ShortText text, std::uint8_t highlightColour, std::uint8_t baseColour,
+void bouncePrompt(ShortText text, PcColour highlightColour, PcColour baseColour,
                   std::uint16_t frameDelayMs);
 // White text, from one column left of the cursor, along which a blue flash
 // runs forwards and back; tests for a key after every cycle, then reads and

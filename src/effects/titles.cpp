@@ -16,7 +16,7 @@ constexpr std::uint16_t ruleStepMs = 50;
 
 }  // namespace
 
-void writeCentred(std::uint8_t colour, std::uint8_t row, ShortText text) {
+void writeCentred(PcColour colour, std::uint8_t row, ShortText text) {
     // The nearest integer to the exact centre, halves away from zero: an odd
     // spare width leaves the extra blank column on the right.
     long x = std::lround((80.0 - static_cast<double>(text.size())) / 2.0);
@@ -35,17 +35,17 @@ void growRule() {
         rule += ruleBar;
         rule += ruleBar;
         delayMs(ruleStepMs);
-        writeCentred(7, 10, rule);
-        writeCentred(7, 13, rule);
+        writeCentred(lightGrey, 10, rule);
+        writeCentred(lightGrey, 13, rule);
     }
 }
 
-void sweepTitle(ShortText text, std::uint8_t baseColour, std::uint16_t frameDelayMs) {
+void sweepTitle(ShortText text, PcColour baseColour, std::uint16_t frameDelayMs) {
     const std::size_t n = text.size();
     std::size_t p = 1;
     for (;;) {
         for (std::size_t i = 1; i <= n; ++i) {
-            setTextColor(i == p ? 15 : baseColour);
+            setTextColor(i == p ? white : baseColour);
             writeChar(text.at(i - 1));
         }
         delayMs(frameDelayMs);
@@ -54,7 +54,7 @@ void sweepTitle(ShortText text, std::uint8_t baseColour, std::uint16_t frameDela
         // The sweep stops as the highlight reaches the last character, which
         // therefore is never highlighted. (An empty text stops after one delay.)
         if (p >= n) {
-            setTextColor(5);
+            setTextColor(magenta);
             return;
         }
     }

@@ -25,10 +25,6 @@ ApplicationAnswers applicationAnswers;
 
 namespace {
 
-constexpr std::uint8_t cyan = 3;
-constexpr std::uint8_t lightCyan = 11;
-constexpr std::uint8_t white = 15;
-
 using FieldOf = ShortText& (*)(ApplicationAnswers&);
 
 // ---- Texts and tables ---------------------------------------------------------------------------

@@ -30,16 +30,16 @@ void revealText(const ShortText& text) {
 void showCentredQuestion(const ShortText& question, int width) {
     const ShortText shown = question.first(80);
     gotoXY(centredColumn(static_cast<int>(shown.size())), static_cast<std::uint8_t>(whereY() + 1));
-    setTextColor(11);
+    setTextColor(lightCyan);
     revealText(shown);
     delayMs(1);
     gotoXY(centredColumn(width), static_cast<std::uint8_t>(whereY() + 1));
     delayMs(1);
-    setTextColor(5);
+    setTextColor(magenta);
     writeText("[");
-    setTextColor(1);
+    setTextColor(blue);
     writeText(ShortText(std::string(static_cast<std::size_t>(width), '.')));
-    setTextColor(5);
+    setTextColor(magenta);
     writeText("]");
     gotoXY(static_cast<std::uint8_t>(whereX() - (width + 1)), whereY());
 }

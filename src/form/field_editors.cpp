@@ -9,13 +9,9 @@ namespace zyt {
 
 namespace {
 
-constexpr std::uint8_t backspaceKey = 8;
-constexpr std::uint8_t enterKey = 13;
-constexpr std::uint8_t echoColour = 11;   // light cyan
-constexpr std::uint8_t fieldColour = 1;   // blue, the colour of a field's dots
+constexpr PcColour echoColour = lightCyan;
+constexpr PcColour fieldColour = blue;    // the colour of a field's dots
 constexpr std::int16_t longestLine = 80;  // what the working answer can hold
-
-void moveColumns(int count) { gotoXY(static_cast<std::uint8_t>(whereX() + count), whereY()); }
 
 bool isDigit(std::uint8_t key) { return key >= '0' && key <= '9'; }
 
@@ -35,7 +31,7 @@ ShortText editLine(std::int16_t limit) {
     setTextColor(echoColour);
     for (;;) {
         const KeyCode key = readKey();
-        if (key == backspaceKey) {
+        if (key == keyBackspace) {
             if (p > 1) {
                 moveColumns(-1);
                 setTextColor(fieldColour);
@@ -47,7 +43,7 @@ ShortText editLine(std::int16_t limit) {
             } else {
                 beep();
             }
-        } else if (key == enterKey) {
+        } else if (key == keyEnter) {
             if (p > 1) return answer;
             beep();  // an empty answer is never returned
         } else if (p >= limit) {
@@ -65,9 +61,9 @@ ShortText editPhoneNumber() {
     int n = 0;
     for (;;) {
         KeyCode key = readKey();
-        while (key != backspaceKey && key != enterKey && !isDigit(key)) key = readKey();
+        while (key != keyBackspace && key != keyEnter && !isDigit(key)) key = readKey();
 
-        if (key == enterKey) {
+        if (key == keyEnter) {
             if (n == 10) break;
             beep();
         } else if (isDigit(key)) {

@@ -15,8 +15,6 @@ namespace zyt {
 
 namespace {
 
-ShortText blanks(std::size_t n) { return ShortText(std::string(n, ' ')); }
-
 const std::array<ShortText, 15> thanksPage = {
     cp437("Coded By:  TorQ, Milo Quarry"),
     cp437("           Quillo"),
@@ -51,7 +49,7 @@ std::array<ShortText, 5> staffBlock() {
 
 // The staff block in one colour, from a blank in column 1 of row 15 down,
 // waiting pauseMs after each of its lines (0: drawn at once).
-void writeStaffBlock(std::uint8_t colour, std::uint16_t pauseMs) {
+void writeStaffBlock(PcColour colour, std::uint16_t pauseMs) {
     gotoXY(1, 15);
     setTextColor(colour);
     writeText(" ");
@@ -65,37 +63,34 @@ void writeStaffBlock(std::uint8_t colour, std::uint16_t pauseMs) {
 
 void showThanksPage() {
     clearScreen();  // in the white on black that the menu's last item left
-    for (const ShortText& row : thanksPage) {
-        writeText(row);
-        writeLine();
-    }
+    writeRows(thanksPage);
     writeText(blanks(30));
-    bouncePrompt(cp437(".·°Pause°·."), 4, 12, 60);
+    bouncePrompt(cp437(".·°Pause°·."), red, lightRed, 60);
     readKey();
 }
 
 void showStaffPage() {
     clearScreen();
-    writeCentred(4, 11, "ZYT The Net Of The 90's");
-    writeCentred(8, 12, cp437("The Staƒƒ:"));
+    writeCentred(red, 11, "ZYT The Net Of The 90's");
+    writeCentred(darkGrey, 12, cp437("The Staƒƒ:"));
     growRule();
-    writeStaffBlock(15, 0);
+    writeStaffBlock(white, 0);
     gotoXY(1, 24);
     spinnerPrompt("Shoot! ");  // its key is left unread
-    for (std::uint8_t colour : {15, 7, 8}) writeStaffBlock(colour, 50);
+    for (PcColour colour : {white, lightGrey, darkGrey}) writeStaffBlock(colour, 50);
 }
 
 void showFarewellPage() {
     clearScreen();
     delayMs(255);
-    setTextColor(8);
+    setTextColor(darkGrey);
     gotoXY(1, 1);
     uncrunchImage(closingBackdrop, 1, 1);
     writeText(blanks(34) + "Peace!");
     writeLine();
     gotoXY(26, 4);
-    sweepTitle(networkName, 0, 60);
-    sweepTitle(networkName, 8, 70);
+    sweepTitle(networkName, black, 60);
+    sweepTitle(networkName, darkGrey, 70);
     gotoXY(1, 24);
 }
 

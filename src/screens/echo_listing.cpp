@@ -11,7 +11,7 @@ namespace {
 
 void showEchoPage(std::span<const ShortText> page) {
     clearScreen();
-    setTextColor(15);
+    setTextColor(white);
     writeLine();
     writeRows(page);
     pauseUnderPage();

@@ -13,7 +13,7 @@ constexpr std::uint8_t lineLength = 80;
 }  // namespace
 
 void showNodelist() {
-    setTextColor(5);
+    setTextColor(magenta);
     clearScreen();
     TextFile nodelist;
     openForReading(nodelist, nodelistFileName);
@@ -22,8 +22,8 @@ void showNodelist() {
         writeLine();
     }
     closeTextFile(nodelist);
-    writeText(ShortText(std::string(30, ' ')));
-    bouncePrompt(cp437(".∙°Pause°∙."), 1, 2, 30);
+    writeText(blanks(30));
+    bouncePrompt(cp437(".∙°Pause°∙."), blue, green, 30);
     readKey();
 }
 

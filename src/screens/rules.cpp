@@ -10,7 +10,7 @@ namespace {
 
 void showRulesPage(std::span<const ShortText> page) {
     clearScreen();
-    setTextColor(15);
+    setTextColor(white);
     writeRows(page);
     pauseUnderPage();
 }

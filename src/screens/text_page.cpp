@@ -5,16 +5,9 @@
 
 namespace zyt {
 
-void writeRows(std::span<const ShortText> rows) {
-    for (const ShortText& row : rows) {
-        writeText(row);
-        writeLine();
-    }
-}
-
 void pauseUnderPage() {
-    writeText(ShortText(std::string(17, ' ')));
-    bouncePrompt("Pause", 15, 1, 35);
+    writeText(blanks(17));
+    bouncePrompt("Pause", white, blue, 35);
     readKey();
 }
 

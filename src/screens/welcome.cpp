@@ -25,7 +25,7 @@ std::array<ShortText, 10> greetingPage() {
     namespace settings = networkSettings;
     return {
         ShortText("                        Welcome to ZYT Network"),
-        ShortText(std::string(24, ' ')) + cp437("────────────────────── "),
+        blanks(24) + cp437("────────────────────── "),
         ShortText("                              Version ") + versionNumber,
         ShortText(),
         ShortText("   First, I thank you for downloading this information package."),
@@ -44,22 +44,19 @@ std::array<ShortText, 10> greetingPage() {
 void playWelcome() {
     scrollOffWipe(75);
 
-    setTextColor(4);
+    setTextColor(red);
     clearScreen();
-    for (const ShortText& row : greetingPage()) {
-        writeText(row);
-        writeLine();
-    }
+    writeRows(greetingPage());
     gotoXY(35, 19);  // no visible effect: the prompt starts on the next row
     spinnerPrompt("Shoot ");
     readKey();
 
     drawScreenImage(welcomeBackdrop);
-    writeCentred(7, 11, "ZYT The Net Of The 90's");
-    writeCentred(8, 12, "By [QoX]");
+    writeCentred(lightGrey, 11, "ZYT The Net Of The 90's");
+    writeCentred(darkGrey, 12, "By [QoX]");
     growRule();
     gotoXY(35, 19);
-    bouncePrompt(cp437(".·°Pause°·."), 10, 5, 70);
+    bouncePrompt(cp437(".·°Pause°·."), lightGreen, magenta, 70);
     readKey();
 }
 

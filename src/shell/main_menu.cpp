@@ -47,23 +47,23 @@ void drawMenuBackdrop() {
 
 void drawMenu() {
     drawMenuBackdrop();
-    setTextBackground(0);
-    setTextColor(1);
+    setTextBackground(black);
+    setTextColor(blue);
     for (int item = 1; item <= 5; ++item) {
         gotoXY(labelColumn, labelRow(item));
         writeText(menuItems[item - 1].plainLabel);
     }
 }
 
-void highlightMenuItem(std::int16_t item) {
+void highlightMenuItem(MenuItem item) {
     drawMenu();
-    setTextBackground(0);
-    setTextColor(7);
+    setTextBackground(black);
+    setTextColor(lightGrey);
     if (item >= 1 && item <= 5) {
         const MenuItemRow& row = menuItems[item - 1];
         gotoXY(labelColumn, labelRow(item));
-        setTextColor(15);
-        setTextBackground(0);
+        setTextColor(white);
+        setTextBackground(black);
         writeText(row.highlightedLabel);
         writeLine();
         for (const DescriptionLine& line : row.description) {
@@ -72,8 +72,8 @@ void highlightMenuItem(std::int16_t item) {
             writeLine();
         }
     }
-    if (item != 5) setTextColor(7);
-    setTextBackground(0);
+    if (item != 5) setTextColor(lightGrey);
+    setTextBackground(black);
 }
 
 MenuItem chooseMenuItem() {
@@ -82,13 +82,14 @@ MenuItem chooseMenuItem() {
     for (;;) {
         KeyCode key = readKey();
         if (key == 0) key = readKey();  // an extended key: its scan code
-        if (key == 72) {
-            current = current == 1 ? 5 : current - 1;
-            highlightMenuItem(static_cast<std::int16_t>(current));
-        } else if (key == 80) {
-            current = current == 5 ? 1 : current + 1;
-            highlightMenuItem(static_cast<std::int16_t>(current));
-        } else if (key == 13) {
+        // The scan codes are also the characters "H" (72) and "P" (80).
+        if (key == scanUp) {
+            current = current == 1 ? 5 : static_cast<MenuItem>(current - 1);
+            highlightMenuItem(current);
+        } else if (key == scanDown) {
+            current = current == 5 ? 1 : static_cast<MenuItem>(current + 1);
+            highlightMenuItem(current);
+        } else if (key == keyEnter) {
             return current;
         }
     }

@@ -5,11 +5,13 @@
 
 namespace zyt {
 
-using MenuItem = int;  // 1 to 5
+// The number of a menu item, 1 to 5; highlightMenuItem takes any other too
+// and then highlights none.
+using MenuItem = std::int16_t;
 
 void drawMenuBackdrop();
 void drawMenu();
-void highlightMenuItem(std::int16_t item);
+void highlightMenuItem(MenuItem item);
 MenuItem chooseMenuItem();
 
 }  // namespace zyt

@@ -4,21 +4,11 @@
 #include <optional>
 
 #include "console/cp437.h"
+#include "console/pc_keys.h"
 
 namespace zyt {
 
 namespace {
-
-// PC scan codes of the keys without a character.
-enum Scan : std::uint8_t {
-    altEscape = 1,
-    altBackspace = 14,
-    shiftTab = 15,
-    altEnter = 28,
-    f1 = 59, f2, f3, f4, f5, f6, f7, f8, f9, f10,
-    home = 71, up = 72, pageUp = 73, left = 75, right = 77, end = 79, down = 80, pageDown = 81,
-    insert = 82, del = 83,
-};
 
 constexpr Key extended(std::uint8_t scan) { return Key{0, scan}; }
 
@@ -55,22 +45,22 @@ std::optional<std::uint8_t> altScan(std::uint8_t byte) {
 // with $, ^ or @ instead of ~ when Shift or Ctrl is held).
 std::optional<std::uint8_t> tildeScan(int number) {
     switch (number) {
-    case 1: case 7: return home;  // 7 and 8: rxvt
-    case 2: return insert;
-    case 3: return del;
-    case 4: case 8: return end;
-    case 5: return pageUp;
-    case 6: return pageDown;
-    case 11: return f1;
-    case 12: return f2;
-    case 13: return f3;
-    case 14: return f4;
-    case 15: return f5;
-    case 17: return f6;
-    case 18: return f7;
-    case 19: return f8;
-    case 20: return f9;
-    case 21: return f10;
+    case 1: case 7: return scanHome;  // 7 and 8: rxvt
+    case 2: return scanInsert;
+    case 3: return scanDelete;
+    case 4: case 8: return scanEnd;
+    case 5: return scanPageUp;
+    case 6: return scanPageDown;
+    case 11: return scanF1;
+    case 12: return scanF2;
+    case 13: return scanF3;
+    case 14: return scanF4;
+    case 15: return scanF5;
+    case 17: return scanF6;
+    case 18: return scanF7;
+    case 19: return scanF8;
+    case 20: return scanF9;
+    case 21: return scanF10;
     default: return std::nullopt;
     }
 }
@@ -80,16 +70,16 @@ std::optional<std::uint8_t> tildeScan(int number) {
 // (CSI) and Ctrl (SS3) arrows in small letters.
 std::optional<std::uint8_t> cursorScan(std::uint8_t final) {
     switch (final) {
-    case 'A': case 'a': return up;
-    case 'B': case 'b': return down;
-    case 'C': case 'c': return right;
-    case 'D': case 'd': return left;
-    case 'H': return home;
-    case 'F': return end;
-    case 'P': return f1;
-    case 'Q': return f2;
-    case 'R': return f3;
-    case 'S': return f4;
+    case 'A': case 'a': return scanUp;
+    case 'B': case 'b': return scanDown;
+    case 'C': case 'c': return scanRight;
+    case 'D': case 'd': return scanLeft;
+    case 'H': return scanHome;
+    case 'F': return scanEnd;
+    case 'P': return scanF1;
+    case 'Q': return scanF2;
+    case 'R': return scanF3;
+    case 'S': return scanF4;
     default: return std::nullopt;
     }
 }
@@ -136,9 +126,9 @@ void KeyDecoder::feed(std::uint8_t byte, std::deque<Key>& keys) {
             startSequence(byte == '[' ? State::csi : State::ss3);
             meta_ = true;
         } else if (byte == 27) {
-            keys.push_back(Key{27, 0});
+            keys.push_back(Key{keyEscape, 0});
         } else {
-            keys.push_back(Key{27, 0});
+            keys.push_back(Key{keyEscape, 0});
             state_ = State::escape;
             afterEscape(byte, keys);
         }
@@ -164,9 +154,9 @@ void KeyDecoder::ground(std::uint8_t byte, std::deque<Key>& keys) {
     }
     switch (byte) {
     case 27: state_ = State::escape; return;
-    case 127: case 8: keys.push_back(Key{8, 0}); return;
-    case 13: lastWasCarriageReturn_ = true; keys.push_back(Key{13, 0}); return;
-    case 10: keys.push_back(Key{13, 0}); return;
+    case 127: case 8: keys.push_back(Key{keyBackspace, 0}); return;
+    case 13: lastWasCarriageReturn_ = true; keys.push_back(Key{keyEnter, 0}); return;
+    case 10: keys.push_back(Key{keyEnter, 0}); return;
     case 0: keys.push_back(extended(3)); return;  // Ctrl-Space, like the PC's Ctrl-2
     default: keys.push_back(Key{byte, 0}); return;
     }
@@ -183,8 +173,8 @@ void KeyDecoder::afterEscape(std::uint8_t byte, std::deque<Key>& keys) {
         return;
     }
     if (std::optional<std::uint8_t> scan = altScan(byte)) keys.push_back(extended(*scan));
-    else if (byte == 127 || byte == 8) keys.push_back(extended(altBackspace));
-    else if (byte == 13 || byte == 10) keys.push_back(extended(altEnter));
+    else if (byte == 127 || byte == 8) keys.push_back(extended(scanAltBackspace));
+    else if (byte == 13 || byte == 10) keys.push_back(extended(scanAltEnter));
     else if (byte == ' ') keys.push_back(Key{' ', 0});  // the PC gives Alt+Space as a space
     // Anything else with Alt has no PC key: dropped. A UTF-8 character's
     // remaining bytes are then dropped by the UTF-8 decoder in turn.
@@ -207,7 +197,7 @@ void KeyDecoder::sequence(std::uint8_t byte, std::deque<Key>& keys) {
     }
     if (state_ == State::linuxFunction) {  // Linux console F1-F5: CSI [ A to E
         state_ = State::ground;
-        if (byte >= 'A' && byte <= 'E') keys.push_back(extended(static_cast<std::uint8_t>(f1 + (byte - 'A'))));
+        if (byte >= 'A' && byte <= 'E') keys.push_back(extended(static_cast<std::uint8_t>(scanF1 + (byte - 'A'))));
         return;
     }
     if (state_ == State::csi && byte == '[' && parameters_.empty()) {
@@ -257,7 +247,7 @@ void KeyDecoder::finishSequence(std::uint8_t final, std::deque<Key>& keys) {
         return;
     }
     if (final == 'Z') {
-        keys.push_back(extended(shiftTab));
+        keys.push_back(extended(scanShiftTab));
         return;
     }
     if (final == '~' || final == '$' || final == '^' || final == '@')
@@ -268,10 +258,10 @@ void KeyDecoder::timeout(std::deque<Key>& keys) {
     bool bare = parameters_.empty() && !meta_;
     switch (state_) {
     case State::ground: break;
-    case State::escape: keys.push_back(Key{27, 0}); break;
+    case State::escape: keys.push_back(Key{keyEscape, 0}); break;
     case State::escapeEscape:
-        keys.push_back(Key{27, 0});
-        keys.push_back(Key{27, 0});
+        keys.push_back(Key{keyEscape, 0});
+        keys.push_back(Key{keyEscape, 0});
         break;
     // Escape and "[" or "O" and nothing more was Alt with that key.
     case State::csi: if (bare) keys.push_back(extended(*altScan('['))); break;

@@ -2,6 +2,7 @@
 // console's own work.
 #pragma once
 
+#include "console/pc_keys.h"
 #include "console/platform.h"
 
 namespace zyt::test {
@@ -10,7 +11,7 @@ class SilentPlatform : public Platform {
 public:
     void present(const VideoBuffer&, int, int) override {}
     bool keyWaiting() override { return false; }
-    Key takeKey() override { return Key{13, 0}; }
+    Key takeKey() override { return Key{keyEnter, 0}; }
     void discardKeys() override {}
     void sleepMs(std::uint16_t) override {}
     void tone(std::uint16_t) override {}

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/pc_keys.h"
 #include "console/platform.h"
 #include "console/video_buffer.h"
 
@@ -44,14 +45,14 @@ struct ToneEvent {
 };
 
 // Common key names for scripts.
-inline constexpr Key enter{13, 0};
-inline constexpr Key escape{27, 0};
-inline constexpr Key backspace{8, 0};
-inline constexpr Key upArrow{0, 72};
-inline constexpr Key downArrow{0, 80};
-inline constexpr Key leftArrow{0, 75};
-inline constexpr Key rightArrow{0, 77};
-inline constexpr Key f1{0, 59};
+inline constexpr Key enter{keyEnter, 0};
+inline constexpr Key escape{keyEscape, 0};
+inline constexpr Key backspace{keyBackspace, 0};
+inline constexpr Key upArrow{0, scanUp};
+inline constexpr Key downArrow{0, scanDown};
+inline constexpr Key leftArrow{0, scanLeft};
+inline constexpr Key rightArrow{0, scanRight};
+inline constexpr Key f1{0, scanF1};
 
 class TestPlatform : public Platform {
 public:
