@@ -78,6 +78,7 @@ int endingStatus(Ending ending) {
     case Ending::hangup: return hangupStatus;
     case Ending::terminated: return terminatedStatus;
     case Ending::quit: return quitStatus;
+    case Ending::idle: return idleStatus;
     case Ending::none: break;
     }
     return internalErrorStatus;

@@ -23,6 +23,7 @@ enum class Ending : std::uint8_t {
     hangup,      // the terminal or the caller's connection went away
     terminated,  // asked to end (SIGTERM)
     quit,        // asked to quit (SIGQUIT)
+    idle,        // a caller on a connection left a key wait idle too long
 };
 
 class Platform {

@@ -2,7 +2,9 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <string>
 #include <string_view>
+#include <unistd.h>
 
 #include "terminal/telnet_connection.h"
 
@@ -36,6 +38,15 @@ ConnectionSettings connectionSettings(bool inputIsTerminal, const char* (*lookUp
     settings.kind = setting(lookUp, "ZYT_CONNECTION") == "telnet" ? ConnectionKind::telnet : ConnectionKind::raw;
     settings.idleSeconds = idleSecondsFrom(setting(lookUp, "ZYT_IDLE_SECONDS"));
     return settings;
+}
+
+int activatedConnection() {
+    constexpr int firstPassedFd = 3;
+    const std::string_view pid = setting(nullptr, "LISTEN_PID"), fds = setting(nullptr, "LISTEN_FDS");
+    const bool ours = !pid.empty() && pid == std::to_string(getpid()) && fds == "1";
+    // Not for the children of this process.
+    for (const char* name : {"LISTEN_PID", "LISTEN_FDS", "LISTEN_FDNAMES"}) unsetenv(name);
+    return ours ? firstPassedFd : -1;
 }
 
 bool connectionUsesUtf8(const ConnectionSettings& settings, bool localeUtf8,

@@ -29,6 +29,12 @@ struct ConnectionSettings {
 // terminal, where the settings of a connection do not apply.
 ConnectionSettings connectionSettings(bool inputIsTerminal, const char* (*lookUp)(const char* name) = nullptr);
 
+// The caller's connection when the program was started by socket activation
+// with one connection passed the systemd way (LISTEN_FDS=1 for this
+// process: the connection is descriptor 3), or -1: the connection (or the
+// terminal) is standard input and output, as inetd and a BBS pass it.
+int activatedConnection();
+
 // Whether glyphs and keys are UTF-8: ZYT_CHARSET if given; for a telnet
 // caller its terminal type (see terminalTypeWantsCp437), since the machine's
 // locale is not the caller's; otherwise the locale.

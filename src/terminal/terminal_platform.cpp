@@ -11,9 +11,13 @@ namespace zyt {
 
 TerminalPlatform::Options TerminalPlatform::fromEnvironment() {
     Options options;
-    options.session.inFd = STDIN_FILENO;
-    options.session.outFd = STDOUT_FILENO;
-    options.session.utf8 = options.style.utf8 = hostUsesUtf8();
+    const int connection = activatedConnection();
+    options.session.inFd = connection >= 0 ? connection : STDIN_FILENO;
+    options.session.outFd = connection >= 0 ? connection : STDOUT_FILENO;
+    options.connection = connectionSettings(isatty(options.session.inFd) == 1);
+    options.session.telnet = options.connection.kind == ConnectionKind::telnet;
+    options.session.idleSeconds = options.connection.idleSeconds;
+    options.session.utf8 = options.style.utf8 = connectionUsesUtf8(options.connection, hostUsesUtf8(), std::nullopt);
     const char* colorTerm = std::getenv("COLORTERM");
     std::string_view colours = colorTerm ? colorTerm : "";
     options.style.truecolor = colours == "truecolor" || colours == "24bit";
@@ -35,6 +39,12 @@ std::unique_ptr<ToneDevice> openToneDevice(const TerminalSession& session) {
 
 TerminalPlatform::TerminalPlatform(Options options)
     : renderer_(options.style), session_(options.session, *this), toneDevice_(openToneDevice(session_)) {
+    if (options.session.telnet) {
+        // The caller's terminal type has been told by now, or never will be.
+        options.style.utf8 = connectionUsesUtf8(options.connection, false, session_.terminalType());
+        renderer_ = Renderer(options.style);
+    }
+    session_.useUtf8(options.style.utf8);
     auto [columns, rows] = session_.size();
     renderer_.resize(columns, rows);
     session_.write(renderer_.start());

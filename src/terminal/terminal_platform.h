@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "console/platform.h"
+#include "terminal/connection_settings.h"
 #include "terminal/renderer.h"
 #include "terminal/terminal_session.h"
 #include "terminal/tone_device.h"
@@ -18,9 +19,12 @@ public:
     struct Options {
         TerminalSession::Options session;
         TerminalStyle style;
+        ConnectionSettings connection;
     };
-    // For standard input and output: glyphs and keys in UTF-8 when the
-    // locale says so, exact colours when COLORTERM is truecolor or 24bit.
+    // For standard input and output: the connection's settings; glyphs and
+    // keys in UTF-8 when the locale says so (for a telnet caller, when its
+    // terminal type does; ZYT_CHARSET above both), exact colours when
+    // COLORTERM is truecolor or 24bit.
     static Options fromEnvironment();
 
     // Takes the terminal and clears it.

@@ -10,6 +10,7 @@
 #endif
 #include <sys/ioctl.h>
 #include <unistd.h>
+#include <utility>
 
 
 namespace zyt {
@@ -29,6 +30,11 @@ constexpr auto spinTime = std::chrono::microseconds(100);
 // to 255 us for the longest delay), so a long delay first sleeps to this
 // close to its end, where that slack is a few microseconds.
 constexpr auto approachTime = std::chrono::milliseconds(4);
+
+// How long a telnet caller has to answer the negotiation before the first
+// screen: clients answer at once, and a connection that speaks no telnet
+// at all gets CP437 and 80x25 after this.
+constexpr auto negotiationTime = std::chrono::seconds(1);
 
 timespec toTimespec(std::chrono::nanoseconds span) {
     if (span.count() < 0) span = {};
@@ -53,6 +59,27 @@ TerminalSession::TerminalSession(Options options, Painter& painter)
     // the delays want theirs on time.
     prctl(PR_SET_TIMERSLACK, 1UL);
 #endif
+    if (options_.telnet && !onTerminal_) negotiateTelnet();
+}
+
+void TerminalSession::negotiateTelnet() {
+    telnet_ = std::make_unique<TelnetConnection>();
+    writeToConnection(telnet_->takeOutgoing());
+    negotiating_ = true;
+    const Clock::time_point deadline = Clock::now() + negotiationTime;
+    while (!telnet_->settled() && ending() == Ending::none && Clock::now() < deadline) waitForInputOrSignal(deadline);
+    negotiating_ = false;
+}
+
+std::optional<std::string> TerminalSession::terminalType() const {
+    return telnet_ ? telnet_->terminalType() : std::nullopt;
+}
+
+void TerminalSession::useUtf8(bool utf8) {
+    decoder_ = KeyDecoder(utf8);
+    const std::size_t queued = keys_.size();
+    decoder_.feed(std::exchange(heldData_, {}), keys_);
+    takeBreakKeys(queued);
 }
 
 TerminalSession::~TerminalSession() { rawMode_.restore(); }
@@ -62,19 +89,33 @@ Key TerminalSession::takeKey() {
         if (!keys_.empty()) {
             Key key = keys_.front();
             keys_.pop_front();
+            idleSince_.reset();
             return key;
         }
         endIfNoKeyCanCome();
+        noKeyYet();
         if (interrupted()) return Key{0, 0};
-        waitForInputOrSignal(std::nullopt);
+        std::optional<Clock::time_point> until;
+        if (idleSince_) until = *idleSince_ + std::chrono::seconds(options_.idleSeconds);
+        waitForInputOrSignal(until);
     }
 }
 
 bool TerminalSession::keyWaiting() {
     if (ending() != Ending::none) return false;
     waitForInputOrSignal(Clock::now());
-    if (keys_.empty()) endIfNoKeyCanCome();
+    if (keys_.empty()) {
+        endIfNoKeyCanCome();
+        noKeyYet();
+    }
     return !keys_.empty();
+}
+
+void TerminalSession::noKeyYet() {
+    if (options_.idleSeconds <= 0 || onTerminal_) return;
+    const Clock::time_point now = Clock::now();
+    if (!idleSince_) idleSince_ = now;
+    else if (now - *idleSince_ >= std::chrono::seconds(options_.idleSeconds)) end(Ending::idle);
 }
 
 void TerminalSession::endIfNoKeyCanCome() {
@@ -108,6 +149,10 @@ void TerminalSession::sleepMs(std::uint16_t ms) {
     for (;;) {
         Clock::time_point now = Clock::now();
         if (now >= deadline || ending() != Ending::none) return;
+        if (!onTerminal_) {
+            waitForInputOrSignal(deadline);
+            continue;
+        }
         // Sleep for the most of it, then look at the input while the clock
         // runs out.
         const Clock::duration left = deadline - now;
@@ -142,8 +187,13 @@ void TerminalSession::readInput() {
     ssize_t n = read(options_.inFd, buffer.data(), buffer.size());
     const std::size_t queued = keys_.size();
     if (n > 0) {
-        for (ssize_t i = 0; i < n; ++i) decoder_.feed(buffer[static_cast<std::size_t>(i)], keys_);
-        lastInput_ = Clock::now();
+        std::string_view data = dataFrom({reinterpret_cast<const char*>(buffer.data()), static_cast<std::size_t>(n)});
+        if (negotiating_) heldData_ += data;
+        else for (char c : data) decoder_.feed(static_cast<std::uint8_t>(c), keys_);
+        if (!data.empty()) lastInput_ = Clock::now();
+    } else if (n == 0 && telnet_) {
+        end(Ending::hangup);  // a telnet caller's end of the connection is its hangup
+        return;
     } else if (n == 0 && !onTerminal_) {
         // The end of a connection's input: what came before it is still
         // typed ahead, and a lone Escape at the end is the Escape key.
@@ -156,6 +206,19 @@ void TerminalSession::readInput() {
         return;
     }
     takeBreakKeys(queued);
+}
+
+std::string_view TerminalSession::dataFrom(std::string_view bytes) {
+    if (!telnet_) return bytes;
+    data_.clear();
+    telnet_->receive(bytes, data_);
+    writeToConnection(telnet_->takeOutgoing());
+    if (telnet_->takeBreak()) connectionBreak_ = true;
+    if (std::optional<WindowSize> size = telnet_->takeWindowSize(); size && !negotiating_) {
+        painter_.resized(size->columns, size->rows);
+        painter_.repaint();
+    }
+    return data_;
 }
 
 void TerminalSession::takeBreakKeys(std::size_t from) {
@@ -197,6 +260,12 @@ void TerminalSession::end(Ending why) {
 }
 
 bool TerminalSession::write(std::string_view bytes) {
+    if (!telnet_) return writeToConnection(bytes);
+    telnet_->send(bytes);
+    return writeToConnection(telnet_->takeOutgoing());
+}
+
+bool TerminalSession::writeToConnection(std::string_view bytes) {
     while (!outputGone_ && !bytes.empty()) {
         ssize_t n = ::write(options_.outFd, bytes.data(), bytes.size());
         if (n > 0) {
@@ -215,6 +284,10 @@ bool TerminalSession::write(std::string_view bytes) {
 }
 
 std::pair<int, int> TerminalSession::size() const {
+    if (telnet_) {
+        std::optional<WindowSize> reported = telnet_->windowSize();
+        return reported ? std::pair{reported->columns, reported->rows} : std::pair{80, 25};
+    }
     winsize ws{};
     for (int fd : {options_.outFd, options_.inFd})
         if (ioctl(fd, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) return {ws.ws_col, ws.ws_row};

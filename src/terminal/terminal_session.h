@@ -11,18 +11,32 @@
 // pipe). Then no terminal modes are touched, the byte Ctrl-C (3) is the
 // break key (no terminal turns it into a signal), and the end of the input
 // ends the run once the keys that came before it are used up.
+//
+// A connection may speak telnet: the protocol (TelnetConnection) then
+// stands between the connection and the key decoder, and between the
+// program's output and the connection. The session opens with the
+// negotiation and waits a moment for the caller's answers (its window size
+// and terminal type); IAC IP and IAC BRK are the break key, a new window
+// size is a resize, and the end of the connection ends the run at once.
+//
+// On a connection a caller may be given a limit for idling in a key wait;
+// delays there sleep without watching the clock at their end, since the
+// network's jitter is far larger than the sleep's lateness.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "console/platform.h"
 #include "terminal/key_decoder.h"
 #include "terminal/raw_mode.h"
 #include "terminal/signal_watch.h"
+#include "terminal/telnet_connection.h"
 
 namespace zyt {
 
@@ -48,6 +62,8 @@ public:
         int inFd = 0;
         int outFd = 1;
         bool utf8 = true;  // keys beyond ASCII arrive as UTF-8, else as CP437 bytes
+        bool telnet = false;  // the connection speaks telnet (never on a terminal)
+        int idleSeconds = 0;  // on a connection: the longest key wait without a key; 0: no limit
     };
 
     // Takes the terminal: raw mode when inFd is a terminal, the signal handlers.
@@ -75,6 +91,11 @@ public:
     std::pair<int, int> size() const;
     // False when the input is no terminal (a door's connection).
     bool onTerminal() const { return onTerminal_; }
+    // A telnet caller's terminal type, once it told it.
+    std::optional<std::string> terminalType() const;
+    // Keys beyond ASCII from now on as UTF-8 (or CP437 bytes); what came
+    // while the telnet negotiation went on is decoded so.
+    void useUtf8(bool utf8);
 
     // Gives the terminal back as it was found (also done by the destructor).
     void restore() { rawMode_.restore(); }
@@ -86,6 +107,13 @@ private:
     // as long as it takes); then what came is handled.
     void waitForInputOrSignal(std::optional<Clock::time_point> until);
     void readInput();
+    // The bytes read, as data for the key decoder: through the telnet
+    // protocol, with its answers written and its events taken.
+    std::string_view dataFrom(std::string_view bytes);
+    void negotiateTelnet();
+    bool writeToConnection(std::string_view bytes);
+    // A key wait that found no key: the run ends once the caller idled too long.
+    void noKeyYet();
     // The keys decoded since `from`: on a door's connection Ctrl-C leaves
     // the queue and requests the break.
     void takeBreakKeys(std::size_t from);
@@ -109,6 +137,11 @@ private:
     bool outputGone_ = false;
     bool connectionBreak_ = false;  // Ctrl-C came on a door's connection
     Ending ending_ = Ending::none;
+    std::unique_ptr<TelnetConnection> telnet_;
+    bool negotiating_ = false;
+    std::string heldData_;  // data that came while negotiating, not yet decoded
+    std::string data_;      // the data of the last read through telnet
+    std::optional<Clock::time_point> idleSince_;  // when the key wait without a key began
 };
 
 }  // namespace zyt

@@ -18,6 +18,19 @@ if(Python3_Interpreter_FOUND AND ZYT_TMUX)
   list(TRANSFORM zyt_tmux_scenarios PREPEND e2e. OUTPUT_VARIABLE zyt_e2e_tests)
   set_tests_properties(${zyt_e2e_tests} e2e.output.cp437 e2e.output.truecolor e2e.output.sixteen-colours
                        PROPERTIES TIMEOUT 300 ENVIRONMENT "ZYT_HUB_BOARD_PHONE=${hubBoardPhone};PYTHONDONTWRITEBYTECODE=1")
+  # Callers over telnet, served by systemd-socket-activate as the socket unit serves them.
+  find_program(ZYT_SOCKET_ACTIVATE systemd-socket-activate)
+  find_program(ZYT_TELNET telnet)
+  if(ZYT_SOCKET_ACTIVATE AND ZYT_TELNET)
+    foreach(scenario tour window hangup charsets idle)
+      add_test(NAME e2e.telnet.${scenario}
+               COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/e2e/telnet_run.py $<TARGET_FILE:zyt> ${scenario})
+      set_tests_properties(e2e.telnet.${scenario} PROPERTIES TIMEOUT 300
+                           ENVIRONMENT "ZYT_HUB_BOARD_PHONE=${hubBoardPhone};PYTHONDONTWRITEBYTECODE=1")
+    endforeach()
+  else()
+    message(WARNING "systemd-socket-activate or telnet missing: the telnet end-to-end tests are left out")
+  endif()
 else()
   message(WARNING "python3 or tmux missing: the end-to-end tests are left out")
 endif()
