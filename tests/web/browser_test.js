@@ -32,7 +32,7 @@ const BREAK_STATUS = 255;
 const HANGUP_STATUS = 129;
 
 // The terminal's colours as the program sends them for the PC's colours.
-const RED = 1, BLUE = 4, LIGHT_GREY = 7, DARK_GREY = 8, LIGHT_RED = 9, WHITE = 15;
+const RED = 1, BLUE = 4, LIGHT_GREY = 7, DARK_GREY = 8, LIGHT_RED = 9, LIGHT_CYAN = 14, WHITE = 15;
 
 const MENU_LABELS = ["Apply As Node", "Read The Rules", "Check Out The Subs", "NodeList", "Exit To Dos"];
 const LABEL_COLUMN = 29;
@@ -123,12 +123,18 @@ class Server {
   }
 
   async address() {
-    const found = await poll(() => {
+    const started = () => {
       expect(this.process.exitCode === null, "web/serve ended:\n" + this.log);
       return /ZYT on the web: (http:\/\/127\.0\.0\.1:\d+\/)/.exec(this.log);
-    },
-                             () => "web/serve did not start:\n" + this.log);
-    return found[1];
+    };
+    return (await poll(started, () => "web/serve did not start:\n" + this.log))[1];
+  }
+
+  // The one visitor's run: it starts once websockify has the WebSocket.
+  async run() {
+    const runs = await poll(() => this.runs().length > 0 && this.runs(), () => "no run for the visitor");
+    expect(runs.length === 1, "runs for one visitor: " + runs.join(" "));
+    return runs[0];
   }
 
   // The visitors' runs going on now.
@@ -282,8 +288,7 @@ async function tour(visitor, server, screenshot) {
   expect(await page.evaluate(() => [window.zyt.terminal.cols, window.zyt.terminal.rows].join("x")) === "80x25",
          "the terminal is not 80x25");
   expect(await page.evaluate(() => document.fonts.check('16px "Px IBM VGA8"')), "the screen font is not loaded");
-  const [run] = server.runs();
-  expect(server.runs().length === 1, "runs for one visitor: " + server.runs().join(" "));
+  const run = await server.run();
 
   await visitor.welcome();
   await visitor.keys("ArrowDown");
@@ -320,7 +325,7 @@ async function tour(visitor, server, screenshot) {
 
 async function breakKey(visitor, server) {
   await visitor.open();
-  const [run] = server.runs();
+  const run = await server.run();
   await visitor.welcome();
   await visitor.keys("Enter");
   await visitor.waitText("any way for illegal activity?", 1, 4);
@@ -330,6 +335,7 @@ async function breakKey(visitor, server) {
   await visitor.waitFor("the handle's field", (s) => s.cursor[0] === 2 && s.cursor[1] === 20);
   await visitor.page.keyboard.type("Skyé");
   await visitor.waitText("[Skyé....", 1, 20);
+  await visitor.waitText("Skyé", 2, 20, [LIGHT_CYAN]);  // the field's echo
   await visitor.waitFor("the cursor after the handle", (s) => s.cursor[0] === 6 && s.cursor[1] === 20);
   await visitor.keys("Control+C");
   await visitor.callEnded();
@@ -342,14 +348,13 @@ async function breakKey(visitor, server) {
 async function closedPage(visitor, server) {
   await visitor.open();
   await visitor.waitText("Welcome to ZYT Network", 25, 1);
-  const runs = server.runs();
-  expect(runs.length === 1, "runs for one visitor: " + runs.join(" "));
+  const run = await server.run();
   const closed = Date.now();
   await visitor.page.close();
-  while (alive(runs[0]) && Date.now() - closed < 10 * CLOSE_MS) await sleep(10);
+  while (alive(run) && Date.now() - closed < 10 * CLOSE_MS) await sleep(10);
   const took = Date.now() - closed;
   expect(took < CLOSE_MS, "the run went on " + took + " ms after the page closed");
-  await server.expectStatus(runs[0], HANGUP_STATUS, "after the page closed");
+  await server.expectStatus(run, HANGUP_STATUS, "after the page closed");
   console.log("the run ended " + took + " ms after the page closed");
 }
 
@@ -387,7 +392,8 @@ async function main() {
       try {
         await step(v);
       } catch (error) {
-        if (!v.page.isClosed()) await v.page.screenshot({ path: path.join(path.dirname(screenshot), "web-failure.png") }).catch(() => {});
+        const picture = path.join(path.dirname(screenshot), "web-failure.png");
+        if (!v.page.isClosed()) await v.page.screenshot({ path: picture }).catch(() => {});
         error.message = name + ": " + error.message;
         throw error;
       }
