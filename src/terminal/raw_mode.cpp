@@ -64,7 +64,9 @@ void RawMode::restore() {
 }
 
 void RawMode::restoreFromSignal() noexcept {
-    if (modesSaved) tcsetattr(modesFd, TCSANOW, &savedModes);
+    if (!modesSaved) return;
+    tcflush(modesFd, TCIFLUSH);  // the keys not read would reach the shell
+    tcsetattr(modesFd, TCSANOW, &savedModes);
 }
 
 }  // namespace zyt

@@ -28,7 +28,8 @@ public:
     void enter();
     // The saved modes back, once what is written has gone out.
     void restore();
-    // The saved modes back at once. Safe in a signal handler.
+    // The saved modes back at once, the keys not read thrown away. Safe in
+    // a signal handler.
     static void restoreFromSignal() noexcept;
 
 private:

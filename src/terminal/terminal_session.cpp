@@ -9,6 +9,8 @@
 #include <sys/prctl.h>
 #endif
 #include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 #include <utility>
 
@@ -42,15 +44,35 @@ timespec toTimespec(std::chrono::nanoseconds span) {
     return timespec{static_cast<time_t>(seconds.count()), static_cast<long>((span - seconds).count())};
 }
 
-}  // namespace
-
 // The break key as a byte: on a terminal Ctrl-C raises SIGINT instead.
-constexpr Key controlC{3, 0};
+constexpr char controlC = 3;
+
+// On a connection, input is read ahead of the key queue up to this many
+// bytes, so that a Ctrl-C behind a long paste is seen at once; beyond it the
+// connection holds the rest (and in the end makes the sender wait).
+constexpr std::size_t connectionReadAhead = 32 * 1024;
+
+// How often the input and the signals are looked at while keys are taken
+// from the queue without a wait.
+constexpr auto lookInterval = std::chrono::milliseconds(10);
+
+// Throwing away what a terminal holds lasts until its input has been quiet
+// this long (the rest of a paste still on its way), but no longer than this.
+constexpr int terminalQuietMs = 20;
+constexpr auto maxDiscardTime = std::chrono::milliseconds(250);
+
+bool isSocket(int fd) {
+    struct stat info {};
+    return fstat(fd, &info) == 0 && S_ISSOCK(info.st_mode);
+}
+
+}  // namespace
 
 TerminalSession::TerminalSession(Options options, Painter& painter)
     : options_(options),
       painter_(painter),
       onTerminal_(isatty(options.inFd) == 1),
+      onSocket_(isSocket(options.inFd)),
       rawMode_(options.inFd),
       signals_(options.outFd),
       decoder_(options.utf8) {
@@ -76,16 +98,27 @@ std::optional<std::string> TerminalSession::terminalType() const {
 }
 
 void TerminalSession::useUtf8(bool utf8) {
+    options_.utf8 = utf8;
     decoder_ = KeyDecoder(utf8);
-    const std::size_t queued = keys_.size();
-    decoder_.feed(std::exchange(heldData_, {}), keys_);
-    takeBreakKeys(queued);
+    decodeHeld();  // what came while the telnet negotiation went on
 }
 
 TerminalSession::~TerminalSession() { rawMode_.restore(); }
 
+void TerminalSession::restore() {
+    if (onTerminal_ && rawMode_.active()) throwAwayArrivedInput();
+    rawMode_.restore();
+}
+
+
 Key TerminalSession::takeKey() {
+    // Keys queued are taken without a wait; now and then the connection and
+    // the signals are looked at all the same, so that a hangup behind a
+    // long paste is seen at once.
+    if (Clock::now() - lastLook_ >= lookInterval) waitForInputOrSignal(Clock::now());
     for (;;) {
+        if (ending() != Ending::none) return Key{0, 0};
+        decodeHeld();
         if (!keys_.empty()) {
             Key key = keys_.front();
             keys_.pop_front();
@@ -104,11 +137,12 @@ Key TerminalSession::takeKey() {
 bool TerminalSession::keyWaiting() {
     if (ending() != Ending::none) return false;
     waitForInputOrSignal(Clock::now());
+    decodeHeld();
     if (keys_.empty()) {
         endIfNoKeyCanCome();
         noKeyYet();
     }
-    return !keys_.empty();
+    return !keys_.empty() && ending() == Ending::none;
 }
 
 void TerminalSession::noKeyYet() {
@@ -119,12 +153,32 @@ void TerminalSession::noKeyYet() {
 }
 
 void TerminalSession::endIfNoKeyCanCome() {
-    if (inputEnded_ && keys_.empty() && !breakRequested()) end(Ending::hangup);
+    if (inputEnded_ && keys_.empty() && held_.empty() && !breakRequested()) end(Ending::hangup);
 }
 
 void TerminalSession::discardKeys() {
-    waitForInputOrSignal(Clock::now());
     keys_.clear();
+    held_.clear();
+    decoder_ = KeyDecoder(options_.utf8);  // and whatever part of a sequence it holds
+    throwAwayArrivedInput();
+}
+
+void TerminalSession::throwAwayArrivedInput() {
+    if (inputEnded_ || ending_ != Ending::none) return;
+    // A terminal: what it holds, and what its other side is still handing
+    // over (a paste comes in pieces), until it has been quiet for a moment.
+    // A connection: only what has arrived.
+    const auto quiet = onTerminal_ ? terminalQuietMs : 0;
+    const Clock::time_point giveUp = Clock::now() + maxDiscardTime;
+    std::array<char, 4096> buffer;
+    for (;;) {
+        if (onTerminal_) tcflush(options_.inFd, TCIFLUSH);
+        pollfd in{options_.inFd, POLLIN, 0};
+        if (poll(&in, 1, quiet) <= 0 || Clock::now() >= giveUp) return;
+        const ssize_t n = read(options_.inFd, buffer.data(), buffer.size());
+        if (n == 0 && !onTerminal_) inputEnded_ = true;
+        if (n <= 0) return;
+    }
 }
 
 bool TerminalSession::breakRequested() const { return connectionBreak_ || signals_.breakPressed(); }
@@ -162,50 +216,56 @@ void TerminalSession::sleepMs(std::uint16_t ms) {
 }
 
 void TerminalSession::waitForInputOrSignal(std::optional<Clock::time_point> until) {
-    std::array<pollfd, 2> fds = {{{signals_.wakeFd(), POLLIN, 0}, {options_.inFd, POLLIN, 0}}};
-    // An ended input stays readable: it is no longer looked at.
-    nfds_t count = keys_.size() < maxQueuedKeys && !inputEnded_ && ending_ == Ending::none ? 2 : 1;
-    // The Escape timeout counts only while the input is watched: with the
-    // queue full the rest of a sequence may be waiting in the terminal.
+    // Input is read while there is room for it: a terminal's while the key
+    // queue has room (what is left over of a read waits for it), a
+    // connection's up to a bound ahead of the queue. A socket is watched for
+    // the caller's hangup even when it is not read.
+    const bool reading =
+        !inputEnded_ && (onTerminal_ ? keys_.size() < maxQueuedKeys && held_.empty() : held_.size() < connectionReadAhead);
+    short events = reading ? POLLIN : 0;
+    if (onSocket_ && !inputEnded_) events |= POLLRDHUP;
+    if (ending_ != Ending::none) events = 0;
+    std::array<pollfd, 2> fds = {{{signals_.wakeFd(), POLLIN, 0}, {options_.inFd, events, 0}}};
+    const nfds_t count = events != 0 ? 2 : 1;
+    // The Escape timeout counts only while the decoder has had every byte
+    // there is: with the queue full the rest of a sequence may be held
+    // here or in the terminal.
     const auto escapeTimeout = std::chrono::milliseconds(KeyDecoder::escapeTimeoutMs);
-    const bool escapeWait = count == 2 && decoder_.waiting();
+    const bool escapeWait = reading && held_.empty() && decoder_.waiting();
     if (escapeWait && (!until || lastInput_ + escapeTimeout < *until)) until = lastInput_ + escapeTimeout;
 
     timespec timeout{};
     if (until) timeout = toTimespec(*until - Clock::now());
     int ready = ppoll(fds.data(), count, until ? &timeout : nullptr, nullptr);
+    lastLook_ = Clock::now();
     if (ready > 0 && count == 2) {
-        if (fds[1].revents & POLLNVAL) end(Ending::hangup);
-        else if (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) readInput();
+        const short came = fds[1].revents;
+        if (came & POLLNVAL) end(Ending::hangup);
+        else if (onSocket_ && (came & (POLLRDHUP | POLLHUP | POLLERR))) end(Ending::hangup);  // whatever is unread
+        else if (reading && (came & (POLLIN | POLLHUP | POLLERR))) readInput();
     }
-    if (escapeWait && decoder_.waiting() && Clock::now() >= lastInput_ + escapeTimeout) decoder_.timeout(keys_);
+    decodeHeld();
+    if (escapeWait && decoder_.waiting() && held_.empty() && lastLook_ >= lastInput_ + escapeTimeout)
+        decoder_.timeout(keys_);
     handleSignals();
 }
 
 void TerminalSession::readInput() {
-    std::array<std::uint8_t, 256> buffer;
-    ssize_t n = read(options_.inFd, buffer.data(), buffer.size());
-    const std::size_t queued = keys_.size();
+    std::array<char, 4096> buffer;
+    ssize_t n = read(options_.inFd, buffer.data(), onTerminal_ ? 256 : buffer.size());
     if (n > 0) {
-        std::string_view data = dataFrom({reinterpret_cast<const char*>(buffer.data()), static_cast<std::size_t>(n)});
-        if (negotiating_) heldData_ += data;
-        else for (char c : data) decoder_.feed(static_cast<std::uint8_t>(c), keys_);
+        const std::string_view data = dataFrom(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
+        takeIn(data);
         if (!data.empty()) lastInput_ = Clock::now();
     } else if (n == 0 && telnet_) {
         end(Ending::hangup);  // a telnet caller's end of the connection is its hangup
-        return;
     } else if (n == 0 && !onTerminal_) {
-        // The end of a connection's input: what came before it is still
-        // typed ahead, and a lone Escape at the end is the Escape key.
+        // The end of a pipe's input: what came before it is still typed
+        // ahead, and a lone Escape at the end is the Escape key.
         inputEnded_ = true;
-        decoder_.timeout(keys_);
-    } else if (n < 0 && (errno == EINTR || errno == EAGAIN)) {
-        return;
-    } else {
-        end(Ending::hangup);  // the terminal is gone (EIO, or its end of input after a hangup)
-        return;
+    } else if (!(n < 0 && (errno == EINTR || errno == EAGAIN))) {
+        end(Ending::hangup);  // the terminal is gone (EIO, or its end of input after a hangup), a reset
     }
-    takeBreakKeys(queued);
 }
 
 std::string_view TerminalSession::dataFrom(std::string_view bytes) {
@@ -221,13 +281,26 @@ std::string_view TerminalSession::dataFrom(std::string_view bytes) {
     return data_;
 }
 
-void TerminalSession::takeBreakKeys(std::size_t from) {
-    if (onTerminal_) return;
-    auto first = keys_.begin() + static_cast<std::ptrdiff_t>(from);
-    auto kept = std::remove(first, keys_.end(), controlC);
-    if (kept == keys_.end()) return;
-    keys_.erase(kept, keys_.end());
-    connectionBreak_ = true;
+void TerminalSession::takeIn(std::string_view bytes) {
+    if (onTerminal_) {
+        held_ += bytes;
+        return;
+    }
+    // On a connection Ctrl-C is the break key, seen as soon as it arrives,
+    // however many keys wait before it; it is no key itself.
+    for (char byte : bytes) {
+        if (byte == controlC) connectionBreak_ = true;
+        else held_ += byte;
+    }
+}
+
+void TerminalSession::decodeHeld() {
+    if (negotiating_) return;  // the character set is not known yet
+    std::size_t used = 0;
+    while (used < held_.size() && keys_.size() < maxQueuedKeys)
+        decoder_.feed(static_cast<std::uint8_t>(held_[used++]), keys_);
+    held_.erase(0, used);
+    if (inputEnded_ && held_.empty() && decoder_.waiting()) decoder_.timeout(keys_);
 }
 
 void TerminalSession::handleSignals() {

@@ -9,8 +9,9 @@
 // Standard input need not be a terminal: a BBS runs the program as a door,
 // with input and output joined to the caller's connection (a socket, a
 // pipe). Then no terminal modes are touched, the byte Ctrl-C (3) is the
-// break key (no terminal turns it into a signal), and the end of the input
-// ends the run once the keys that came before it are used up.
+// break key (no terminal turns it into a signal) and is seen however many
+// keys wait before it, the caller's hangup on a socket ends the run at once,
+// and the end of a pipe's input ends it once the keys before it are used.
 //
 // A connection may speak telnet: the protocol (TelnetConnection) then
 // stands between the connection and the key decoder, and between the
@@ -97,8 +98,10 @@ public:
     // while the telnet negotiation went on is decoded so.
     void useUtf8(bool utf8);
 
-    // Gives the terminal back as it was found (also done by the destructor).
-    void restore() { rawMode_.restore(); }
+    // The end of the run: on a terminal the keys not read are thrown away
+    // (a shell would run them as commands), then the terminal is given back
+    // as it was found (the destructor only does the latter).
+    void restore();
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -106,19 +109,23 @@ private:
     // One wait for input or a signal, until `until` at the latest (none:
     // as long as it takes); then what came is handled.
     void waitForInputOrSignal(std::optional<Clock::time_point> until);
+    // The input path: the bytes read (readInput), as data through the
+    // connection's protocol if it has one (dataFrom: telnet, with its
+    // answers written and its events taken), are the keys' bytes (takeIn),
+    // held until the key decoder turns them into queued keys (decodeHeld)
+    // as the queue has room.
     void readInput();
-    // The bytes read, as data for the key decoder: through the telnet
-    // protocol, with its answers written and its events taken.
     std::string_view dataFrom(std::string_view bytes);
+    void takeIn(std::string_view bytes);
+    void decodeHeld();
     void negotiateTelnet();
     bool writeToConnection(std::string_view bytes);
     // A key wait that found no key: the run ends once the caller idled too long.
     void noKeyYet();
-    // The keys decoded since `from`: on a door's connection Ctrl-C leaves
-    // the queue and requests the break.
-    void takeBreakKeys(std::size_t from);
     // A wait for a key where none is queued and none can come any more.
     void endIfNoKeyCanCome();
+    // What has reached the terminal or the connection and is not read yet.
+    void throwAwayArrivedInput();
     void handleSignals();
     void suspend();
     void end(Ending why);
@@ -128,19 +135,21 @@ private:
     Options options_;
     Painter& painter_;
     bool onTerminal_;
+    bool onSocket_;  // a socket's hangup ends the run at once; a pipe's end once its keys are used
     RawMode rawMode_;
     SignalWatch signals_;
     KeyDecoder decoder_;
+    std::string held_;  // bytes read, not yet decoded
     std::deque<Key> keys_;
     Clock::time_point lastInput_{};
+    Clock::time_point lastLook_{};
     bool inputEnded_ = false;
     bool outputGone_ = false;
     bool connectionBreak_ = false;  // Ctrl-C came on a door's connection
     Ending ending_ = Ending::none;
     std::unique_ptr<TelnetConnection> telnet_;
     bool negotiating_ = false;
-    std::string heldData_;  // data that came while negotiating, not yet decoded
-    std::string data_;      // the data of the last read through telnet
+    std::string data_;  // the data of the last read through telnet
     std::optional<Clock::time_point> idleSince_;  // when the key wait without a key began
 };
 

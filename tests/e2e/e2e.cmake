@@ -5,7 +5,7 @@ find_package(Python3 COMPONENTS Interpreter)
 find_program(ZYT_TMUX tmux)
 if(Python3_Interpreter_FOUND AND ZYT_TMUX)
   set(zyt_tmux_scenarios break tour refusal no-nodelist application disk-full
-      hangup-questionnaire hangup-closing resize suspend)
+      hangup-questionnaire hangup-closing resize suspend typed-ahead-break typed-ahead-credits)
   foreach(scenario ${zyt_tmux_scenarios})
     add_test(NAME e2e.${scenario}
              COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/e2e/run_in_tmux.py $<TARGET_FILE:zyt> ${scenario})

@@ -229,6 +229,45 @@ def scenario_hangup_closing(pane):
     expect(data == expected_file(), "the application file differs from the fixture:\n%r" % data)
 
 
+# A paste far beyond the key queue with a command line at its end: whatever
+# part of it the program has not read must not reach the shell.
+TYPED_AHEAD = "x" * 3000 + "\rtouch leaked\r"
+
+
+def expect_nothing_leaked(pane):
+    """The shell ran nothing that was typed into the program, and it does
+    run what is typed to it now."""
+    pane.expect_same_modes()
+    time.sleep(1)
+    expect(not os.path.exists(pane.path("leaked")), "the shell ran a command typed into the program")
+    pane.type("touch alive")
+    pane.keys("Enter")
+    pane.wait_for("the shell to run a command", lambda: os.path.exists(pane.path("alive")))
+
+
+def scenario_typed_ahead_break(pane):
+    """The break key with a paste waiting (the program busy with the first
+    wipe): ^C, status 255, and nothing of the paste reaches the shell."""
+    pane.wait_for("the program to start", lambda: pane.record("before") is not None)
+    time.sleep(0.2)
+    pane.type(TYPED_AHEAD)
+    pane.keys("C-c")
+    pane.expect_status(BREAK_STATUS)
+    expect_nothing_leaked(pane)
+
+
+def scenario_typed_ahead_credits(pane):
+    """A paste during the closing credits: its first keys end them, status 0,
+    and the rest does not reach the shell."""
+    reach_menu(pane)
+    pane.keys("Up")
+    check_highlight(pane, 5)
+    pane.keys("Enter")
+    pane.type(TYPED_AHEAD)
+    pane.expect_status(0)
+    expect_nothing_leaked(pane)
+
+
 def resized_back(pane, what, smaller, skip_rows=()):
     """Smaller (a notice to enlarge), larger (the picture whole at the top
     left, blank around it), and 80x25 again (the picture whole)."""
@@ -316,6 +355,8 @@ SCENARIOS = {
     "hangup-closing": (scenario_hangup_closing, {}),
     "resize": (scenario_resize, {}),
     "suspend": (scenario_suspend, {}),
+    "typed-ahead-break": (scenario_typed_ahead_break, {}),
+    "typed-ahead-credits": (scenario_typed_ahead_credits, {}),
 }
 
 

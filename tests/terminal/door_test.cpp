@@ -13,7 +13,14 @@
 #include <thread>
 #include <vector>
 
+#include <fstream>
+#include <sstream>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -137,6 +144,35 @@ public:
     // The caller no longer listens: every write of the program fails.
     void stopListening() { shutdown(screenFd_, SHUT_RD); }
 
+    // As much of these keys as the connection holds now, without waiting
+    // for the program to read any; the number of bytes sent.
+    std::size_t sendWhatFits(const std::string& keys) {
+        // As a TCP connection's buffers may: a megabyte (as root; else what
+        // the system allows).
+        const int size = static_cast<int>(keys.size());
+        if (setsockopt(keysFd_, SOL_SOCKET, SO_SNDBUFFORCE, &size, sizeof size) != 0)
+            setsockopt(keysFd_, SOL_SOCKET, SO_SNDBUF, &size, sizeof size);
+        std::size_t done = 0;
+        for (ssize_t n; done < keys.size(); done += static_cast<std::size_t>(n))
+            if ((n = ::send(keysFd_, keys.data() + done, keys.size() - done, MSG_DONTWAIT)) <= 0) break;
+        return done;
+    }
+
+    // Notes the time and the processor time the program has used, for
+    // what it costs from here to its end.
+    void mark() {
+        cpuAtMark_ = cpuSeconds();
+        markedAt_ = std::chrono::steady_clock::now();
+    }
+    // The caller hangs up a socket.
+    void hangUp() {
+        mark();
+        shutdown(keysFd_, SHUT_RDWR);
+    }
+    // From the mark to the end of the run (once exitStatus() returned).
+    double secondsAfterMark() const { return std::chrono::duration<double>(endedAt_ - markedAt_).count(); }
+    double cpuSecondsAfterMark() const { return cpuAtEnd_ - cpuAtMark_; }
+
     // Waits until the screen shows what `shows` looks for.
     bool waitFor(const std::function<bool(const EmulatedTerminal&)>& shows) {
         std::unique_lock lock(mutex_);
@@ -147,17 +183,20 @@ public:
     // itself or was killed by a signal.
     int exitStatus() {
         int status = 0;
-        for (auto waited = 0ms; waited < patience; waited += 10ms) {
-            pid_t done = waitpid(pid_, &status, WNOHANG);
+        for (auto waited = 0ms; waited < patience; waited += 2ms) {
+            rusage usage{};
+            pid_t done = wait4(pid_, &status, WNOHANG, &usage);
             if (done == pid_) {
                 exited_ = true;
+                endedAt_ = std::chrono::steady_clock::now();
+                cpuAtEnd_ = seconds(usage.ru_utime) + seconds(usage.ru_stime);
                 if (WIFSIGNALED(status)) {
                     ADD_FAILURE() << "killed by signal " << WTERMSIG(status);
                     return -1;
                 }
                 return WEXITSTATUS(status);
             }
-            std::this_thread::sleep_for(10ms);
+            std::this_thread::sleep_for(2ms);
         }
         ADD_FAILURE() << "the program did not end";
         return -1;
@@ -175,6 +214,20 @@ public:
     }
 
 private:
+    static double seconds(timeval t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; }
+    double cpuSeconds() const {
+        // utime and stime, the 14th and 15th fields, in clock ticks.
+        std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
+        std::string line;
+        std::getline(stat, line);
+        std::istringstream fields(line.substr(line.rfind(')') + 2));
+        std::string field;
+        double ticks = 0;
+        for (int i = 3; i <= 15 && fields >> field; ++i)
+            if (i >= 14) ticks += std::stod(field);
+        return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+    }
+
     void readScreen() {
         char buffer[4096];
         ssize_t n;
@@ -210,6 +263,8 @@ private:
     bool outputEnded_ = false;
     std::string errors_;
     std::thread screenReader_, errorsReader_;
+    std::chrono::steady_clock::time_point markedAt_{}, endedAt_{};
+    double cpuAtMark_ = 0, cpuAtEnd_ = 0;
 };
 
 std::u32string textAt(const EmulatedTerminal& t, int x, int y, int length) {
@@ -238,6 +293,25 @@ const std::string throughWelcome = "abc";
 void reachMenu(DoorRun& run) {
     run.send(throughWelcome);
     ASSERT_TRUE(run.waitFor(menuAt(1))) << "no menu";
+}
+
+bool showsText(const EmulatedTerminal& t, const std::u32string& text) {
+    for (int y = 1; y <= 25; ++y)
+        if (textAt(t, 1, y, 80).find(text) != std::u32string::npos) return true;
+    return false;
+}
+
+// Through the agreement and the instructions to the first question's field.
+void reachFirstField(DoorRun& run) {
+    reachMenu(run);
+    run.send("\r");
+    ASSERT_TRUE(run.waitFor([](const EmulatedTerminal& t) { return showsText(t, U"illegal activity?"); }));
+    run.send("y");
+    ASSERT_TRUE(run.waitFor([](const EmulatedTerminal& t) { return showsText(t, U"Enter To Start The Fun"); }));
+    run.send("\r");
+    ASSERT_TRUE(run.waitFor([](const EmulatedTerminal& t) {
+        return showsText(t, U"What Is Your Handle?") && t.cursorX() == 2 && t.cursorY() == 20;
+    }));
 }
 
 // Exit To Dos chosen, then a key for the credits' first page and two for the
@@ -294,8 +368,9 @@ TEST_F(Door, TheEndOfTheInputEndsTheRunQuietly) {
     EXPECT_EQ(run.errors(), "");
 }
 
+// On a pipe (a socket's hangup ends the run at once, whatever is unread).
 TEST_F(Door, KeysSentBeforeTheEndAreUsedFirst) {
-    DoorRun run(Line::socket, "C.UTF-8");
+    DoorRun run(Line::pipes, "C.UTF-8");
     run.send(throughWelcome + up + exitToDosAndCredits);
     run.endInput();
     EXPECT_EQ(run.exitStatus(), 0);
@@ -315,12 +390,122 @@ TEST_F(Door, CtrlCIsTheBreakKey) {
     reachMenu(run);
     run.send("\x03");
     EXPECT_EQ(run.exitStatus(), 255);
-    EXPECT_TRUE(run.waitFor([](const EmulatedTerminal& t) {
-        for (int y = 1; y <= 25; ++y)
-            if (textAt(t, 1, y, 80).find(U"^C") != std::u32string::npos) return true;
-        return false;
-    }));
+    EXPECT_TRUE(run.waitFor([](const EmulatedTerminal& t) { return showsText(t, U"^C"); }));
     EXPECT_EQ(run.errors(), "");
+}
+
+// The limits below only tell a run that ends at once from one that goes on
+// for minutes (the fault: each key still read, each refused key a 100 ms
+// beep); the times are printed.
+
+// A field that is full refuses each key with a 100 ms beep: thousands of
+// them fill the queue and the connection, and a Ctrl-C behind them is the
+// break at the next key read all the same.
+TEST_F(Door, CtrlCBehindAFullQueueIsTheBreakAtOnce) {
+    DoorRun run(Line::socket, "C.UTF-8");
+    reachFirstField(run);
+    run.send(std::string(3000, 'a'));
+    std::this_thread::sleep_for(300ms);  // the queue full, the rest read ahead
+    run.mark();
+    run.send("\x03");
+    EXPECT_EQ(run.exitStatus(), 255);
+    std::printf("the run ended %.3f s after the Ctrl-C\n", run.secondsAfterMark());
+    EXPECT_LT(run.secondsAfterMark(), 1.0);
+    EXPECT_EQ(run.errors(), "");
+}
+
+// A caller who has gone is let go at once, whatever keys are still unread,
+// at the menu (where each key is read and ignored) and at a full field.
+TEST_F(Door, AHangupEndsTheRunAtOnceWhateverKeysAreUnread) {
+    for (bool atField : {false, true}) {
+        DoorRun run(Line::socket, "C.UTF-8");
+        std::size_t sent = 0;
+        if (atField) {
+            reachFirstField(run);
+            sent = run.sendWhatFits(std::string(3000, 'a'));
+        } else {
+            reachMenu(run);
+            sent = run.sendWhatFits(std::string(1 << 20, 'x'));
+        }
+        run.hangUp();
+        EXPECT_EQ(run.exitStatus(), 129);
+        std::printf("%zu keys sent, %s: the run ended %.3f s after the hangup, using %.2f s of CPU\n", sent,
+                    atField ? "at a full field" : "at the menu", run.secondsAfterMark(), run.cpuSecondsAfterMark());
+        EXPECT_LT(run.secondsAfterMark(), 1.0);
+        EXPECT_LT(run.cpuSecondsAfterMark(), 1.0);
+        EXPECT_EQ(run.errors(), "");
+    }
+}
+
+// The README's way to try the door without a BBS: socat hands the program
+// the caller's socket itself (nofork), so a hangup is the program's own to
+// see and it ends with 129, where a socat in between would end it with
+// SIGTERM and log a broken pipe.
+const std::string readmeListener = "socat TCP-LISTEN:2323,reuseaddr,fork EXEC:/usr/local/bin/zyt-door,nofork";
+
+int freeLocalPort() {
+    int probe = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
+    close(probe);
+    return ntohs(address.sin_port);
+}
+
+TEST_F(Door, TheReadmesSocatListenerHandsTheProgramTheSocket) {
+    EXPECT_NE(readWholeFile(ZYT_SOURCE_DIR "/README.md").find(readmeListener), std::string::npos)
+        << "the README no longer shows: " << readmeListener;
+    if (access("/usr/bin/socat", X_OK) != 0) GTEST_SKIP() << "no socat";
+    // The same addresses, on a port of its own, for one call (no fork).
+    const int port = freeLocalPort();
+    std::string listen = "TCP-LISTEN:" + std::to_string(port) + ",bind=127.0.0.1,reuseaddr";
+    std::string exec = std::string("EXEC:") + ZYT_BINARY + ",nofork";
+    char socat[] = "/usr/bin/socat";
+    char* argv[] = {socat, listen.data(), exec.data(), nullptr};
+    int errors[2];
+    ASSERT_EQ(pipe(errors), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, errors[1], 2);
+    posix_spawn_file_actions_addclose(&actions, errors[0]);
+    pid_t pid = -1;
+    ASSERT_EQ(posix_spawn(&pid, socat, &actions, nullptr, argv, environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    close(errors[1]);
+
+    int caller = -1;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    for (auto waited = 0ms; waited < patience && caller < 0; waited += 20ms) {
+        caller = socket(AF_INET, SOCK_STREAM, 0);
+        if (connect(caller, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) break;
+        close(caller);
+        caller = -1;
+        std::this_thread::sleep_for(20ms);
+    }
+    ASSERT_GE(caller, 0) << "socat does not listen";
+    pollfd screen{caller, POLLIN, 0};
+    EXPECT_EQ(poll(&screen, 1, static_cast<int>(std::chrono::milliseconds(patience).count())), 1) << "no welcome";
+    close(caller);  // the caller hangs up
+
+    int status = 0;
+    for (auto waited = 0ms; waited < patience && waitpid(pid, &status, WNOHANG) != pid; waited += 10ms)
+        std::this_thread::sleep_for(10ms);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 129) << "status " << status;
+    if (!WIFEXITED(status) && !WIFSIGNALED(status)) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+    std::string logged;
+    char buffer[512];
+    for (ssize_t n; (n = read(errors[0], buffer, sizeof buffer)) > 0;) logged.append(buffer, static_cast<std::size_t>(n));
+    close(errors[0]);
+    EXPECT_EQ(logged, "");
 }
 
 }  // namespace

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "console/console.h"
+#include "console/exit_status.h"
+#include "console/program_end.h"
+#include "terminal/terminal_platform.h"
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -10,8 +15,10 @@
 #include <fcntl.h>
 #include <functional>
 #include <mutex>
+#include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <thread>
 #include <vector>
 #include <unistd.h>
@@ -37,6 +44,11 @@ struct PseudoTerminal {
     void closeMaster() {
         if (master >= 0) close(master);
         master = -1;
+    }
+    int unread() const {
+        int n = -1;
+        ioctl(slave, FIONREAD, &n);
+        return n;
     }
     termios modes() const {
         termios t{};
@@ -161,6 +173,109 @@ TEST_F(TerminalSessionTest, APasteBeyondTheQueueIsLeftInTheTerminalAndLosesNothi
     auto [wrong, _] = std::mismatch(got.begin(), got.end(), expected.begin());
     EXPECT_TRUE(wrong == got.end()) << "key " << wrong - got.begin() << " of " << got.size() << " is " << int(wrong->code)
                                 << "," << int(wrong->scan);
+}
+
+// Nothing typed into the program reaches what reads the terminal after it
+// (a shell would run it): at the break stop, and at any other end of the
+// run, the keys queued, those held by the terminal and the rest of a paste
+// still on its way are thrown away.
+TEST_F(TerminalSessionTest, NoKeyTypedIntoTheRunIsLeftForTheShell) {
+    struct Case {
+        const char* how;
+        int status;
+        void (*end)();
+    };
+    const Case cases[] = {
+        {"the break key", breakStatus, [] {
+             kill(getpid(), SIGINT);
+             for (;;) readKey();
+         }},
+        {"the credits played", normalEndStatus, [] { endProgram(normalEndStatus); }},
+    };
+    for (const Case& c : cases) {
+        std::atomic<bool> reading{true};
+        std::thread screenReader([&] {  // what the program writes goes somewhere
+            char buffer[4096];
+            while (reading) {
+                pollfd out{pty.master, POLLIN, 0};
+                if (poll(&out, 1, 10) > 0) [[maybe_unused]] ssize_t n = read(pty.master, buffer, sizeof buffer);
+            }
+        });
+        int status = -1;
+        {
+            TerminalPlatform::Options options;
+            options.session = onTerminal();
+            TerminalPlatform platform(options);
+            startConsole(platform);
+            pty.type(std::string(1100, 'x') + "\r" + std::string(2000, 'y') + "\rtouch leaked\r");
+            delayMs(100);  // the program busy: the queue fills, the terminal holds the rest
+            EXPECT_GT(pty.unread(), 1000) << c.how;
+            try {
+                c.end();
+            } catch (const ProgramEnd& end) {
+                status = end.status;
+            }
+            platform.finish();
+        }
+        reading = false;
+        screenReader.join();
+        EXPECT_EQ(status, c.status) << c.how;
+        EXPECT_EQ(pty.unread(), 0) << c.how;
+        fcntl(pty.slave, F_SETFL, O_NONBLOCK);
+        char next;
+        EXPECT_EQ(read(pty.slave, &next, 1), -1) << c.how << ": the next reader gets a key";
+        fcntl(pty.slave, F_SETFL, 0);
+    }
+}
+
+// On a connection the bytes are read ahead of a full key queue, so a
+// Ctrl-C behind a long paste is the break at once; the break stop then
+// throws away all that has arrived.
+TEST_F(TerminalSessionTest, OnAConnectionCtrlCIsSeenBehindAFullQueue) {
+    int pair[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+    TerminalSession session({pair[1], pty.slave, true}, screen);
+    const std::string paste = std::string(1100, 'x') + std::string(20000, 'y') + "\x03" + std::string(100, 'z');
+    ASSERT_EQ(write(pair[0], paste.data(), paste.size()), ssize_t(paste.size()));
+    for (int i = 0; i < 10 && !session.breakRequested(); ++i) session.sleepMs(5);
+    EXPECT_TRUE(session.breakRequested());
+    EXPECT_TRUE(session.keyWaiting());
+    session.discardKeys();
+    EXPECT_FALSE(session.keyWaiting());
+    int unread = -1;
+    ioctl(pair[1], FIONREAD, &unread);
+    EXPECT_EQ(unread, 0);
+
+    // No further ahead than a bound: the rest of a long paste stays in the
+    // connection.
+    const std::string longPaste(300000, 'x');
+    const ssize_t sent = send(pair[0], longPaste.data(), longPaste.size(), MSG_DONTWAIT);
+    ASSERT_GT(sent, 100000);
+    session.sleepMs(20);
+    ioctl(pair[1], FIONREAD, &unread);
+    EXPECT_GT(unread, sent - 50000) << "read ahead: " << sent - unread << " bytes";
+    close(pair[0]);
+    close(pair[1]);
+}
+
+// A caller's hangup on a socket ends the run at once, however many keys
+// are still unread (a pipe's end waits for its keys to be used: above).
+TEST_F(TerminalSessionTest, ASocketsHangupEndsTheRunWhateverKeysAreUnread) {
+    for (bool halfClose : {false, true}) {
+        int pair[2];
+        ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+        TerminalSession session({pair[1], pty.slave, true}, screen);
+        const std::string paste(50000, 'x');
+        ASSERT_EQ(write(pair[0], paste.data(), paste.size()), ssize_t(paste.size()));
+        EXPECT_EQ(session.takeKey(), (Key{'x', 0}));
+        if (halfClose) shutdown(pair[0], SHUT_WR);
+        else close(pair[0]);
+        session.sleepMs(20);
+        EXPECT_EQ(session.ending(), Ending::hangup) << halfClose;
+        EXPECT_EQ(session.takeKey(), (Key{0, 0}));
+        if (halfClose) close(pair[0]);
+        close(pair[1]);
+    }
 }
 
 TEST_F(TerminalSessionTest, AKeyReadWaitsOutALoneEscape) {
