@@ -150,7 +150,10 @@ public:
         // As a TCP connection's buffers may: a megabyte (as root; else what
         // the system allows).
         const int size = static_cast<int>(keys.size());
-        if (setsockopt(keysFd_, SOL_SOCKET, SO_SNDBUFFORCE, &size, sizeof size) != 0)
+        int now = 0;
+        socklen_t length = sizeof now;
+        getsockopt(keysFd_, SOL_SOCKET, SO_SNDBUF, &now, &length);
+        if (size > now && setsockopt(keysFd_, SOL_SOCKET, SO_SNDBUFFORCE, &size, sizeof size) != 0)
             setsockopt(keysFd_, SOL_SOCKET, SO_SNDBUF, &size, sizeof size);
         std::size_t done = 0;
         for (ssize_t n; done < keys.size(); done += static_cast<std::size_t>(n))
