@@ -11,22 +11,23 @@ add_library(zyt_art STATIC
   ${zyt_art_tools}/crunched_reader.cpp
   ${zyt_art_tools}/frame_source.cpp
   ${zyt_art_tools}/source_text.cpp)
-target_include_directories(zyt_art PUBLIC ${CMAKE_SOURCE_DIR}/tools)
+target_include_directories(zyt_art PUBLIC ${PROJECT_SOURCE_DIR}/tools)
 target_compile_options(zyt_art PRIVATE ${zyt_warnings})
 target_link_libraries(zyt_art PUBLIC zyt_console)  # the glyph table and UTF-8 coding
 
-add_executable(zytart ${CMAKE_SOURCE_DIR}/tools/zytart.cpp)
+add_executable(zytart ${PROJECT_SOURCE_DIR}/tools/zytart.cpp)
 target_link_libraries(zytart PRIVATE zyt_art)
 target_compile_options(zytart PRIVATE ${zyt_warnings})
-set_target_properties(zytart PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+set_target_properties(zytart PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
 
-# Any subset of the sources may be there; a picture not drawn yet is empty.
-set(zyt_art_folder ${CMAKE_SOURCE_DIR}/src/assets/art)
-file(GLOB zyt_art_sources CONFIGURE_DEPENDS ${zyt_art_folder}/*.art ${zyt_art_folder}/*.frames)
-set(zyt_images_cpp ${CMAKE_BINARY_DIR}/generated/screen_images.cpp)
+# Every picture has its source (tools/art/catalogue.h); one missing stops the build.
+set(zyt_art_folder ${PROJECT_SOURCE_DIR}/src/assets/art)
+set(zyt_art_sources welcome.art closing.art form.art menu.art transition.frames transition.art)
+list(TRANSFORM zyt_art_sources PREPEND ${zyt_art_folder}/)
+set(zyt_images_cpp ${PROJECT_BINARY_DIR}/generated/screen_images.cpp)
 add_custom_command(
   OUTPUT ${zyt_images_cpp}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/generated
   COMMAND zytart encode --art ${zyt_art_folder} -o ${zyt_images_cpp}
   DEPENDS zytart ${zyt_art_sources}
   COMMENT "Crunching the pictures"

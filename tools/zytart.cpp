@@ -92,8 +92,7 @@ std::vector<std::pair<std::string, Bytes>> resolve(const std::string& image, con
     } else if (image.find('/') == std::string::npos && image.find('.') == std::string::npos) {
         for (CatalogueImage& named : loadCatalogue(options.artFolder)) {
             if (named.name != image) continue;
-            if (!named.picture) throw UsageError(image + ": " + options.artFolder + "/" + named.source + " is not drawn yet");
-            out.emplace_back(image, encodeCrunched(*named.picture));
+            out.emplace_back(image, encodeCrunched(named.picture));
         }
         if (out.empty()) throw UsageError("no image named " + image);
     } else {
@@ -111,14 +110,7 @@ void writeFile(const std::string& path, const std::string& content) {
 
 int encode(const Options& options) {
     if (options.output.empty() || !options.operands.empty()) throw UsageError("encode takes -o FILE.cpp");
-    std::vector<CatalogueImage> images = loadCatalogue(options.artFolder);
-    for (const CatalogueSource& source : catalogueSources)
-        for (const CatalogueImage& image : images)
-            if (image.source == source.file && !image.picture) {
-                std::cerr << "zytart: " << source.file << " is not drawn yet: " << source.name << " stays empty\n";
-                break;
-            }
-    writeFile(options.output, imageConstantsSource(images));
+    writeFile(options.output, imageConstantsSource(loadCatalogue(options.artFolder)));
     return 0;
 }
 

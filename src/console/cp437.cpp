@@ -58,7 +58,7 @@ std::optional<std::uint8_t> unicodeToCp437(char32_t codePoint, bool picturesToo)
     auto it = std::lower_bound(reverse.begin(), reverse.end(), std::pair{codePoint, std::uint8_t{0}});
     if (it == reverse.end() || it->first != codePoint) return std::nullopt;
     std::uint8_t byte = it->second;
-    if (byte == 0 || byte == 32 || byte == 255) return std::nullopt;  // blanks are reached above
+    if (isBlankGlyph(byte)) return std::nullopt;  // blanks are reached above
     if (!picturesToo && (byte < 0x20 || byte == 0x7F)) return std::nullopt;
     return byte;
 }

@@ -11,6 +11,9 @@ namespace zyt {
 // control range 1-31 and 127 show as their pictures (1 a smiling face, ...).
 extern const std::array<char32_t, 256> cp437ToUnicode;
 
+// 0, 32 and 255 show as blank cells; only their background can be seen.
+constexpr bool isBlankGlyph(std::uint8_t byte) { return byte == 0 || byte == 32 || byte == 255; }
+
 // The byte whose glyph is this code point. With picturesToo false only
 // printable ASCII and the upper half (128-255) are considered: that is what a
 // key typed on a terminal may stand for.

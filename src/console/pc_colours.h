@@ -3,6 +3,7 @@
 // backgrounds are the first eight.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace zyt {
@@ -27,5 +28,22 @@ inline constexpr PcColour yellow = 14;
 inline constexpr PcColour white = 15;
 
 inline constexpr std::uint8_t blinkBit = 0x80;
+
+// How they look: the VGA text palette, by colour number. Brown is a colour of
+// its own, not a dark yellow.
+struct Rgb {
+    std::uint8_t red, green, blue;
+};
+inline constexpr std::array<Rgb, 16> vgaPalette = {{
+    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
+    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
+    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
+}};
+
+// The ANSI colour (0-7: black red green yellow blue magenta cyan white) that
+// PC colour 0-7 is, and 8-15 the bright one of: the PC numbers blue 1 and
+// red 4, cyan 3 and brown 6 the other way round.
+inline constexpr std::array<int, 8> ansiColourOfPc = {0, 4, 2, 6, 1, 5, 3, 7};
 
 }  // namespace zyt

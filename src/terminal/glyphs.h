@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "console/cp437.h"  // isBlankGlyph
+
 namespace zyt {
 
 struct TerminalGlyph {
@@ -15,9 +17,6 @@ struct TerminalGlyph {
     // renderer then places the cursor itself after writing it.
     bool steadyWidth = true;
 };
-
-// 0, 32 and 255 show as blank cells; only their background can be seen.
-constexpr bool isBlankGlyph(std::uint8_t byte) { return byte == 0 || byte == 32 || byte == 255; }
 
 // The glyph of a screen byte: UTF-8 of its code page 437 picture, or the
 // raw byte for a code page 437 terminal. A raw terminal would obey bytes

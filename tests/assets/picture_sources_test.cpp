@@ -111,11 +111,7 @@ TEST_F(PictureSources, EachImageIsItsSourceCrunchedAndDecodesToItsCells) {
         const art::CatalogueImage& source = catalogue()[i];
         const CrunchedImage& image = built(i);
         SCOPED_TRACE(source.name);
-        if (!source.picture) {
-            EXPECT_EQ(image.length, 0) << "no source, so the image is empty";
-            continue;
-        }
-        std::vector<std::uint8_t> expected = art::encodeCrunched(*source.picture);
+        std::vector<std::uint8_t> expected = art::encodeCrunched(source.picture);
         ASSERT_EQ(std::vector<std::uint8_t>(image.bytes, image.bytes + image.length), expected)
             << "the built image is not its source crunched";
 
@@ -124,11 +120,11 @@ TEST_F(PictureSources, EachImageIsItsSourceCrunchedAndDecodesToItsCells) {
         drawScreenImage(image);
         std::string wrong;
         for (int y = 1; y <= screenRows; ++y) {
-            int written = y <= static_cast<int>(source.picture->rows.size())
-                              ? art::writtenLength(source.picture->rows[static_cast<std::size_t>(y - 1)])
+            int written = y <= static_cast<int>(source.picture.rows.size())
+                              ? art::writtenLength(source.picture.rows[static_cast<std::size_t>(y - 1)])
                               : 0;
             for (int x = 1; x <= screenColumns; ++x) {
-                art::Cell want = x <= written ? source.picture->at(x, y) : art::Cell{32, cleared};
+                art::Cell want = x <= written ? source.picture.at(x, y) : art::Cell{32, cleared};
                 if (cellChar(x, y) != want.character || cellAttr(x, y) != want.attribute)
                     wrong += std::to_string(x) + "," + std::to_string(y) + " ";
             }
@@ -140,9 +136,8 @@ TEST_F(PictureSources, EachImageIsItsSourceCrunchedAndDecodesToItsCells) {
 TEST_F(PictureSources, EachImageKeepsTheLayoutConventionsAndStaysAboveRow23) {
     for (std::size_t i = 0; i < catalogue().size(); ++i) {
         const art::CatalogueImage& source = catalogue()[i];
-        if (!source.picture) continue;
         SCOPED_TRACE(source.name);
-        EXPECT_EQ(layoutFaults(bytesOf(built(i)), firstWrittenCell(*source.picture)), "");
+        EXPECT_EQ(layoutFaults(bytesOf(built(i)), firstWrittenCell(source.picture)), "");
 
         setTextBackground(3);
         drawScreenImage(built(i));

@@ -1,6 +1,5 @@
 #include "art/catalogue.h"
 
-#include <filesystem>
 #include <sstream>
 
 #include "art/art_source.h"
@@ -13,21 +12,16 @@ std::vector<CatalogueImage> loadCatalogue(const std::string& folder) {
     std::vector<CatalogueImage> images;
     for (const CatalogueSource& source : catalogueSources) {
         std::string path = folder + "/" + std::string(source.file);
-        bool drawn = std::filesystem::exists(path);
         if (source.name != "transitionFrames") {
-            images.push_back({std::string(source.name), std::string(source.file),
-                              drawn ? std::optional(loadArt(path)) : std::nullopt});
+            images.push_back({std::string(source.name), std::string(source.file), loadArt(path)});
             continue;
         }
-        std::vector<Picture> frames;
-        if (drawn) {
-            frames = loadFrames(path);
-            if (frames.size() != transitionFrameCount)
-                throw SourceError(path + ": " + std::to_string(frames.size()) + " frames, the transition has 10");
-        }
+        std::vector<Picture> frames = loadFrames(path);
+        if (frames.size() != transitionFrameCount)
+            throw SourceError(path + ": " + std::to_string(frames.size()) + " frames, the transition has 10");
         for (int k = 1; k <= transitionFrameCount; ++k)
             images.push_back({"transitionFrame" + std::to_string(k), std::string(source.file),
-                              drawn ? std::optional(frames[static_cast<std::size_t>(k - 1)]) : std::nullopt});
+                              frames[static_cast<std::size_t>(k - 1)]});
     }
     return images;
 }
@@ -43,7 +37,6 @@ void writeBytes(std::ostream& out, const std::string& name, const std::vector<st
 }
 
 std::string constant(const CatalogueImage& image, std::size_t length) {
-    if (!image.picture) return "{nullptr, 0}";
     return "{" + image.name + "Bytes, " + std::to_string(length) + "}";
 }
 
@@ -55,15 +48,10 @@ std::string imageConstantsSource(const std::vector<CatalogueImage>& images) {
            "#include \"assets/screen_images.h\"\n\n#include <cstdint>\n\nnamespace zyt {\n\nnamespace {\n\n";
     std::vector<std::size_t> lengths;
     for (const CatalogueImage& image : images) {
-        std::vector<std::uint8_t> bytes;
-        if (image.picture) bytes = encodeCrunched(*image.picture);
+        std::vector<std::uint8_t> bytes = encodeCrunched(image.picture);
         lengths.push_back(bytes.size());
-        if (image.picture) {
-            out << "// " << image.name << " from " << image.source << "\n";
-            writeBytes(out, image.name, bytes);
-        } else {
-            out << "// " << image.name << ": " << image.source << " is not drawn yet\n";
-        }
+        out << "// " << image.name << " from " << image.source << "\n";
+        writeBytes(out, image.name, bytes);
     }
     out << "\n}  // namespace\n\n";
     std::size_t i = 0;

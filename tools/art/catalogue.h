@@ -3,7 +3,6 @@
 #pragma once
 
 #include <array>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,7 +16,7 @@ constexpr int transitionFrameCount = 10;
 struct CatalogueImage {
     std::string name;        // e.g. "menuBackdrop", "transitionFrame3"
     std::string source;      // file name in the art folder
-    std::optional<Picture> picture;  // none while its source isn't drawn yet
+    Picture picture;
 };
 
 // The source files, by the names the catalogue gives them.
@@ -33,8 +32,8 @@ inline constexpr std::array<CatalogueSource, 5> catalogueSources{{
     {"transitionFrames", "transition.frames"},
 }};
 
-// Every image of the catalogue from the sources in `folder`; a missing source
-// leaves its images empty, a faulty one throws SourceError.
+// Every image of the catalogue from the sources in `folder`; a missing or
+// faulty source throws SourceError.
 std::vector<CatalogueImage> loadCatalogue(const std::string& folder);
 
 // The C++ source of the named CrunchedImage constants.

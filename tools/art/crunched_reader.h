@@ -1,5 +1,7 @@
 // Reads a crunched image command by command, as the decoder sees it, for the
-// dump and the preview.
+// dump and the preview. A reading of its own, not the console's decoder: the
+// dump needs every command with its offset and size, and a test holds the two
+// readings to the same cells.
 #pragma once
 
 #include <array>
