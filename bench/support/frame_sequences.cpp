@@ -197,13 +197,13 @@ FrameSequence nodelistPerLine() {
             setTextColor(5);
             clearScreen();
             TextFile listing;
-            openForReading(listing, "ZYT.004");
-            while (!atEndOfFile(listing)) {
-                writeText(readLineFrom(listing, 80));
+            listing.openForReading("ZYT.004");
+            while (!listing.atEndOfFile()) {
+                writeText(listing.readLine(80));
                 writeLine();
                 presentScreen();
             }
-            closeTextFile(listing);
+            listing.close();
         });
 }
 

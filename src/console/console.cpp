@@ -204,6 +204,8 @@ void stopWithLine(const ShortText& line, int status) {
     endProgram(status);
 }
 
+bool callerOnConnection() { return console.platform && console.platform->onConnection(); }
+
 void presentScreen() {
     if (!console.platform) return;
     console.platform->present(videoBuffer, console.x, console.y);

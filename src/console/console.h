@@ -55,6 +55,9 @@ void stopIfInterrupted();
 // stop: a pending break does not cut into it).
 [[noreturn]] void stopWithLine(const ShortText& line, int status);
 
+// True when the caller is on a connection rather than at the terminal.
+bool callerOnConnection();
+
 // Makes the current screen visible now (the console does this itself before
 // every wait; the program end does it once more).
 void presentScreen();

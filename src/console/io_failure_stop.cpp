@@ -1,9 +1,10 @@
-// The I/O failure stop and the host's errors as I/O error numbers.
+#include "console/io_failure_stop.h"
+
 #include <cerrno>
 #include <cstdio>
 
 #include "console/console.h"
-#include "console/text_file.h"
+#include "console/program_end.h"
 
 namespace zyt {
 
@@ -20,10 +21,10 @@ constexpr CodeLocation operationLocations[] = {
     {0x0000, 0x0B2E},  // openForReading
     {0x0000, 0x1C74},  // createForWriting
     {0x0000, 0x0B5D},  // atEndOfFile
-    {0x0000, 0x0B8A},  // readLineFrom
-    {0x0000, 0x1D9B},  // writeTextTo
-    {0x0000, 0x1DC2},  // writeLineEndTo
-    {0x0000, 0x0BC1},  // closeTextFile
+    {0x0000, 0x0B8A},  // readLine
+    {0x0000, 0x1D9B},  // writeText
+    {0x0000, 0x1DC2},  // writeLineEnd
+    {0x0000, 0x0BC1},  // closeFile
 };
 
 }  // namespace
@@ -55,6 +56,26 @@ int ioErrorNumber(int hostErrno, HostCall call) {
         if (call == HostCall::read) return ioError::deviceReadFault;
         return ioError::deviceFailure;
     default: return ioError::deviceFailure;
+    }
+}
+
+bool refusesOnlyThisName(int hostErrno) {
+    switch (hostErrno) {
+    case EEXIST:
+    case ENOTEMPTY:
+    case EISDIR:
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case EINVAL:
+    case EILSEQ:
+    case ELOOP:
+    case EBUSY:
+    case ETXTBSY:
+    // Where a file could be made, a refusal to rename onto a name is that
+    // name's: another owner's file in a directory with the sticky bit.
+    case EACCES:
+    case EPERM: return true;
+    default: return false;
     }
 }
 

@@ -1,9 +1,9 @@
-// The console's line input: a line typed with echo and ended by Enter.
+#include "console/keyboard_line.h"
+
 #include <array>
 #include <cstddef>
 
 #include "console/console.h"
-#include "console/text_file.h"
 
 namespace zyt {
 

@@ -57,6 +57,9 @@ public:
     // none. From then on every wait returns at once and the console ends
     // the run after the call. Only looks at flags.
     virtual Ending ending() { return Ending::none; }
+    // True when the caller is on a connection (a door, telnet, a socket)
+    // rather than the operator at a terminal.
+    virtual bool onConnection() const { return false; }
 };
 
 }  // namespace zyt

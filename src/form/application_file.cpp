@@ -4,16 +4,18 @@
 #include <utility>
 #include <vector>
 
+#include <unistd.h>
+
 #include "console/console.h"
-#include "console/text_file.h"
+#include "console/file_system.h"
+#include "console/host_encoding.h"
+#include "console/keyboard_line.h"
+#include "form/application_form.h"
 #include "network_settings.h"
 
 namespace zyt {
 
 namespace {
-
-// The file that createApplicationFile created and saveApplication fills.
-TextFile applicationFile;
 
 ShortText applicationFileName(const ShortText& stem) { return (stem + ".ZYT").first(12); }
 
@@ -122,9 +124,18 @@ std::vector<ShortText> closingScreenRows() {
     };
 }
 
-bool refusedName(int errorNumber) {
-    return errorNumber == ioError::pathNotFound || errorNumber == ioError::tooManyOpenFiles ||
-           errorNumber == ioError::accessDenied;
+// "<stem>.ZYT" as the host spells it, when it may name the file here.
+std::optional<std::string> usableName(const ShortText& stem) {
+    if (!fileStemAllowed(stem)) return std::nullopt;
+    auto name = hostFileName(applicationFileName(stem), hostUsesUtf8());
+    if (!name) return std::nullopt;
+    switch (fileSystem().examine(*name)) {
+    case NameState::missing: return name;
+    case NameState::writable:
+        if (!callerOnConnection()) return name;
+        [[fallthrough]];
+    default: return std::nullopt;
+    }
 }
 
 }  // namespace
@@ -137,24 +148,58 @@ bool fileStemAllowed(const ShortText& stem) {
     return true;
 }
 
-bool createApplicationFile(const ShortText& stem) {
-    const int error = tryCreateForWriting(applicationFile, applicationFileName(stem));
-    if (error == 0) return true;
-    if (refusedName(error)) return false;
-    ioFailureStop(error, FileOperation::createForWriting);
+std::optional<ApplicationFile> ApplicationFile::start(const ShortText& stem) {
+    auto name = usableName(stem);
+    if (!name) return std::nullopt;
+    ApplicationFile file;
+    file.stem_ = stem;
+    file.name_ = *name;
+    // A name of its own in the directory; one left by a run killed outright
+    // is passed over.
+    for (unsigned attempt = 0; file.temporary_.empty(); ++attempt) {
+        const std::string temporary = ".zyt-" + std::to_string(::getpid()) + "-" + std::to_string(attempt) + ".tmp";
+        if (file.text_.createNew(ShortText(temporary))) file.temporary_ = temporary;
+        else if (attempt == 100) ioFailureStop(ioError::accessDenied, FileOperation::createForWriting);
+    }
+    return file;
 }
 
-void saveApplication(const ApplicationAnswers& answers) {
-    if (applicationFile.mode() != TextFile::Mode::writing)
-        createForWriting(applicationFile, applicationFileName(answers.fileStem));
+ApplicationFile::ApplicationFile(ApplicationFile&& other) noexcept
+    : stem_(other.stem_),
+      name_(std::move(other.name_)),
+      temporary_(std::exchange(other.temporary_, std::string())),
+      text_(std::move(other.text_)) {}
+
+ApplicationFile::~ApplicationFile() {
+    if (!temporary_.empty()) fileSystem().remove(temporary_);
+}
+
+bool ApplicationFile::rename(const ShortText& stem) {
+    auto name = usableName(stem);
+    if (!name) return false;
+    stem_ = stem;
+    name_ = *name;
+    return true;
+}
+
+bool ApplicationFile::putInPlace() {
+    text_.flush();
+    const int error = fileSystem().rename(temporary_, name_, !callerOnConnection());
+    if (error == FileSystem::nameRefused) return false;
+    if (error) ioFailureStop(error, FileOperation::closeFile);
+    temporary_.clear();
+    return true;
+}
+
+void saveApplication(const ApplicationAnswers& answers, ApplicationFile file) {
     // Held here, the file is written out and closed however the run leaves
-    // this screen: a break or a hangup at the Enter still leaves every answer
-    // on disk.
-    TextFile file = std::move(applicationFile);
+    // this screen: a break or a hangup at the Enter leaves every answer on
+    // disk; before it is in place, nothing.
     for (const ShortText& line : applicationLines(answers)) {
-        writeTextTo(file, line);
-        writeLineEndTo(file);
+        file.text().writeText(line);
+        file.text().writeLineEnd();
     }
+    while (!file.putInPlace()) askAnotherFileName(file);
     clearScreen();
     setTextColor(15);
     for (const ShortText& row : closingScreenRows()) {
@@ -163,7 +208,7 @@ void saveApplication(const ApplicationAnswers& answers) {
     }
     readKeyboardLine();
     setTextColor(11);
-    closeTextFile(file);
+    file.text().close();
 }
 
 }  // namespace zyt

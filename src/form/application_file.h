@@ -1,27 +1,64 @@
 // The application file: the answers written to "<stem>.ZYT", then the
 // closing screen that tells the operator how to reach the hub board.
 //
-// The questionnaire names the file in three steps: fileStemAllowed, then
-// createApplicationFile (both may send the operator back to the name), then
-// saveApplication, which writes into the file created last.
+// The lines go into a temporary file in the current directory, which takes
+// the file's name only once all of them are written and on disk: under that
+// name there is only ever a whole application. A run that ends before then
+// leaves no file behind, and a file that had the name stays as it was.
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "console/short_text.h"
+#include "console/text_file.h"
 #include "form/application_answers.h"
 
 namespace zyt {
+
+class ApplicationFile {
+public:
+    // The file for "<stem>.ZYT", open for writing. Nothing when that name is
+    // refused but another may do: a separator or a control byte in the stem,
+    // a directory, link, FIFO or device under the name, a file there that
+    // may not be written, or, for a caller on a connection, any file there
+    // (one caller never replaces another's application). Stops the run when
+    // no file can be made in the directory at all.
+    static std::optional<ApplicationFile> start(const ShortText& stem);
+
+    ApplicationFile(ApplicationFile&& other) noexcept;
+    ApplicationFile& operator=(ApplicationFile&& other) = delete;
+    ApplicationFile(const ApplicationFile&) = delete;
+    ApplicationFile& operator=(const ApplicationFile&) = delete;
+    // A file not yet in place goes.
+    ~ApplicationFile();
+
+    const ShortText& stem() const { return stem_; }
+    TextFile& text() { return text_; }
+
+    // Another name for the same file, refused as start refuses one.
+    bool rename(const ShortText& stem);
+    // Writes out what is buffered and gives the file its name. False when
+    // the name was refused meanwhile (another caller's file took it): the
+    // file waits for another name.
+    bool putInPlace();
+
+private:
+    ApplicationFile() = default;
+
+    ShortText stem_;
+    std::string name_;       // "<stem>.ZYT" as the host spells it
+    std::string temporary_;  // the name it is written under; empty once in place
+    TextFile text_;
+};
 
 // True when the stem may name the application file in the current directory: no "/" or "\",
 // no byte below 32 and no 127.
 bool fileStemAllowed(const ShortText& stem);
 
-// Creates "<stem>.ZYT" for writing. False when the file system refuses the name (a directory of
-// that name, no permission, a name it does not accept, too many open files): nothing is written
-// and nothing is lost. Any other failure stops the run as every file error does.
-bool createApplicationFile(const ShortText& stem);
-
-// Writes the answers into the file that createApplicationFile created, shows the closing screen,
-// waits for Enter and closes the file.
-void saveApplication(const ApplicationAnswers& answers);
+// Writes the answers into the file, puts it in place (asking for another
+// name if that one was taken meanwhile), shows the closing screen, waits for
+// Enter and closes the file.
+void saveApplication(const ApplicationAnswers& answers, ApplicationFile file);
 
 }  // namespace zyt

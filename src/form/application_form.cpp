@@ -5,7 +5,10 @@
 #include "form/application_form.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <string>
+#include <utility>
 
 #include "assets/screen_images.h"
 #include "console/console.h"
@@ -146,6 +149,7 @@ const FormField personalDetailsFields[] = {
 const char* const fileNameQuestion =
     "Hey Boss, What You want I Should File This Under? (Do *NOT* put The .EXT)";
 constexpr int fileStemWidth = 8;
+constexpr std::uint8_t fileNameFieldRow = 3;  // the question on row 2, after a cleared screen
 
 // ---- Steps --------------------------------------------------------------------------------------
 
@@ -245,16 +249,27 @@ void askPersonalDetails(ApplicationAnswers& answers) {
     }
 }
 
-// The stem must have two characters at least, must name a file in the
-// current directory, and the file system must accept the file; otherwise the
-// operator types again from where the cursor stands, the question not redrawn.
-// A name the file system refuses loses none of the answers.
-ShortText askFileStem() {
+// The field under the question drawn afresh, whatever refused attempts
+// left on its row; the cursor on its first dot.
+void redrawFileNameField() {
+    gotoXY(1, fileNameFieldRow);
+    writeText(blanks(79));
+    gotoXY(1, fileNameFieldRow);
+    showField(fileStemWidth);
+}
+
+// Stems until `accepted` takes one. A stem must have two characters at
+// least; a shorter one is typed again from where the cursor stands, the
+// field not redrawn. A refused one beeps and the field is drawn afresh;
+// nothing of the answers is lost.
+template <class Accepts>
+void askFileStem(Accepts accepted) {
     for (;;) {
-        ShortText stem = editLine(fileStemWidth + 1);
+        const ShortText stem = editLine(fileStemWidth + 1);
         if (stem.size() < 2) continue;
-        if (fileStemAllowed(stem) && createApplicationFile(stem)) return stem;
+        if (accepted(stem)) return;
         beep();
+        redrawFileNameField();
     }
 }
 
@@ -293,10 +308,27 @@ void runApplicationForm() {
 
     askPersonalDetails(answers);
 
+    ApplicationFile file = askFileName();
+    answers.fileStem = file.stem();
+    saveApplication(answers, std::move(file));
+}
+
+ApplicationFile askFileName() {
     clearScreen();
     showCentredQuestion(fileNameQuestion, fileStemWidth);
-    answers.fileStem = askFileStem();
-    saveApplication(answers);
+    std::optional<ApplicationFile> file;
+    askFileStem([&](const ShortText& stem) {
+        std::optional<ApplicationFile> started = ApplicationFile::start(stem);
+        if (started) file.emplace(std::move(*started));
+        return file.has_value();
+    });
+    return std::move(*file);
+}
+
+void askAnotherFileName(ApplicationFile& file) {
+    beep();
+    redrawFileNameField();
+    askFileStem([&](const ShortText& stem) { return file.rename(stem); });
 }
 
 }  // namespace zyt

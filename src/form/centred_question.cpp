@@ -35,6 +35,11 @@ void showCentredQuestion(const ShortText& question, int width) {
     delayMs(1);
     gotoXY(centredColumn(width), static_cast<std::uint8_t>(whereY() + 1));
     delayMs(1);
+    showField(width);
+}
+
+void showField(int width) {
+    gotoXY(centredColumn(width), whereY());
     setTextColor(magenta);
     writeText("[");
     setTextColor(blue);

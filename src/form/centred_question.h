@@ -15,4 +15,8 @@ void revealText(const ShortText& text);
 // of `width` dots centred on the row below that; the cursor on its first dot.
 void showCentredQuestion(const ShortText& question, int width);
 
+// The field alone: `width` blue dots between magenta brackets, centred on
+// the cursor's row; the cursor on its first dot.
+void showField(int width);
+
 }  // namespace zyt

@@ -27,7 +27,7 @@ std::atomic<int> endingFlag{0};
 constexpr std::array<int, 5> fatalSignals = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
 constexpr std::array<int, 3> endingSignals = {SIGHUP, SIGTERM, SIGQUIT};
 constexpr std::array<int, 4> eventSignals = {SIGINT, SIGWINCH, SIGTSTP, SIGCONT};
-constexpr int watchedCount = fatalSignals.size() + endingSignals.size() + eventSignals.size() + 1;
+constexpr int watchedCount = fatalSignals.size() + endingSignals.size() + eventSignals.size() + 2;
 std::array<int, watchedCount> watched{};
 std::array<struct sigaction, watchedCount> previous{};
 
@@ -92,6 +92,7 @@ SignalWatch::SignalWatch(int outFd) {
     for (int s : endingSignals) handle(slot++, s, onEnding, false);
     for (int s : fatalSignals) handle(slot++, s, onFatal, true);
     handle(slot++, SIGPIPE, SIG_IGN, true);  // a closed connection shows as a failed write instead
+    handle(slot++, SIGXFSZ, SIG_IGN, true);  // a file-size limit shows as a full disk instead
 }
 
 SignalWatch::~SignalWatch() {

@@ -41,6 +41,7 @@ public:
     bool breakRequested() override { return session_.breakRequested(); }
     void clearBreak() override { session_.clearBreak(); }
     Ending ending() override { return session_.ending(); }
+    bool onConnection() const override { return !session_.onTerminal(); }
 
     // The end of the run: the last picture stays, the colours are reset, the
     // cursor stands where the console left it, the terminal's modes are back.

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "console/text_file.h"
+#include "console/keyboard_line.h"
 #include "support/console_fixture.h"
 
 namespace zyt::test {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -12,8 +13,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "console/host_encoding.h"
 #include "console/text_file.h"
 #include "support/console_fixture.h"
+#include "support/failing_file_system.h"
 #include "support/temporary_directory.h"
 
 namespace zyt::test {
@@ -26,10 +29,10 @@ protected:
 
 std::vector<std::string> readAllLines(const std::string& name, std::uint8_t maxLength) {
     TextFile file;
-    openForReading(file, ShortText(name));
+    file.openForReading(ShortText(name));
     std::vector<std::string> lines;
-    while (!atEndOfFile(file)) lines.push_back(readLineFrom(file, maxLength).str());
-    closeTextFile(file);
+    while (!file.atEndOfFile()) lines.push_back(file.readLine(maxLength).str());
+    file.close();
     return lines;
 }
 
@@ -64,24 +67,35 @@ TEST_F(TextFiles, LineReaderCases) {
 }
 
 TEST_F(TextFiles, WritingIsBufferedAndCompleteAfterClosing) {
-    writeWholeFile("OUT.TXT", std::string(1000, '#'));  // an existing file is emptied
     TextFile file;
-    createForWriting(file, "OUT.TXT");
+    ASSERT_TRUE(file.createNew("OUT.TXT"));
     const ShortText chunk(std::string(26, 'k'));
-    for (int i = 0; i < 5; ++i) writeTextTo(file, chunk);  // 130 bytes
-    writeLineEndTo(file);
+    for (int i = 0; i < 5; ++i) file.writeText(chunk);  // 130 bytes
+    file.writeLineEnd();
     EXPECT_EQ(readWholeFile("OUT.TXT"), std::string(128, 'k')) << "a full buffer goes out, the rest waits";
-    closeTextFile(file);
+    file.close();
     EXPECT_EQ(readWholeFile("OUT.TXT"), std::string(130, 'k') + "\r\n");
     EXPECT_EQ(file.mode(), TextFile::Mode::closed);
+}
+
+TEST_F(TextFiles, ANewFileNeverTakesATakenName) {
+    writeWholeFile("OLD.TXT", "kept");
+    ASSERT_EQ(::symlink("OLD.TXT", "LINK.TXT"), 0);
+    ASSERT_EQ(::mkfifo("FIFO.TXT", 0644), 0);
+    for (const char* taken : {"OLD.TXT", "LINK.TXT", "FIFO.TXT"}) {
+        TextFile file;
+        EXPECT_FALSE(file.createNew(taken)) << taken;
+        EXPECT_EQ(file.mode(), TextFile::Mode::closed) << taken;
+    }
+    EXPECT_EQ(readWholeFile("OLD.TXT"), "kept");
 }
 
 TEST_F(TextFiles, AFileStillOpenIsWrittenOutWhenTheRunUnwinds) {
     const int status = statusOf([] {
         TextFile file;
-        createForWriting(file, "HALF.TXT");
-        writeTextTo(file, "every byte");
-        writeLineEndTo(file);
+        file.createNew("HALF.TXT");
+        file.writeText("every byte");
+        file.writeLineEnd();
         endProgram(255);
     });
     EXPECT_EQ(status, 255);
@@ -108,6 +122,12 @@ TEST(IoErrorNumbers, HostErrorsMapOntoTheNumbers) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(ioErrorNumber(c.hostErrno, c.call), c.number) << "errno " << c.hostErrno;
+
+    // Whether another name may succeed where the host refused one.
+    for (int onlyThisName : {EEXIST, EISDIR, ENOTDIR, ENAMETOOLONG, EINVAL, EILSEQ, ELOOP, EBUSY, EACCES, EPERM})
+        EXPECT_TRUE(refusesOnlyThisName(onlyThisName)) << "errno " << onlyThisName;
+    for (int noName : {EROFS, EMFILE, ENFILE, ENOSPC, EDQUOT, EIO, ENXIO})
+        EXPECT_FALSE(refusesOnlyThisName(noName)) << "errno " << noName;
 }
 
 TEST(HostFileNames, CodePage437BecomesTheLocalesEncoding) {
@@ -121,7 +141,7 @@ TEST(HostFileNames, CodePage437BecomesTheLocalesEncoding) {
 TEST_F(TextFiles, AMissingFilePrintsTheRunTimeErrorLineAndEndsWithTwo) {
     gotoXY(7, 4);
     TextFile file;
-    EXPECT_EQ(statusOf([&] { openForReading(file, "ZYT.004"); }), 2);
+    EXPECT_EQ(statusOf([&] { file.openForReading("ZYT.004"); }), 2);
     EXPECT_EQ(screenText(7, 4, 31), "Runtime error 002 at 0000:0B2E.");
     EXPECT_EQ(whereX(), 1);
     EXPECT_EQ(whereY(), 5);
@@ -130,22 +150,59 @@ TEST_F(TextFiles, AMissingFilePrintsTheRunTimeErrorLineAndEndsWithTwo) {
 
 TEST_F(TextFiles, OpenFailuresStopWithTheirNumbers) {
     ASSERT_EQ(::mkdir("ADIR", 0755), 0);
+    // A FIFO with no writer would hold an open for reading until one came.
+    ASSERT_EQ(::mkfifo("FIFO", 0644), 0);
     TextFile file;
-    EXPECT_EQ(statusOf([&] { openForReading(file, "ADIR"); }), 5) << "a directory is not a text file";
-    EXPECT_EQ(statusOf([&] { openForReading(file, "ADIR/X"); }), 2);
-    EXPECT_EQ(statusOf([&] { openForReading(file, "NODIR/X"); }), 3);
-    EXPECT_EQ(statusOf([&] { createForWriting(file, "NODIR/X"); }), 3);
-    EXPECT_EQ(statusOf([&] { createForWriting(file, "ADIR"); }), 5);
-    EXPECT_EQ(statusOf([&] { createForWriting(file, ShortText(std::string("A\0", 2))); }), 3);
-    EXPECT_EQ(screenText(1, 6, 31), "Runtime error 003 at 0000:1C74.");
+    EXPECT_EQ(statusOf([&] { file.openForReading("ADIR"); }), 5) << "a directory is not a text file";
+    EXPECT_EQ(statusOf([&] { file.openForReading("FIFO"); }), 5) << "nor is a FIFO, and it is not waited on";
+    EXPECT_EQ(statusOf([&] { file.openForReading("/dev/null"); }), 5) << "nor a device";
+    EXPECT_EQ(statusOf([&] { file.openForReading("ADIR/X"); }), 2);
+    EXPECT_EQ(statusOf([&] { file.openForReading("NODIR/X"); }), 3);
+    EXPECT_EQ(statusOf([&] { file.createNew("NODIR/X"); }), 3);
+    EXPECT_EQ(statusOf([&] { file.createNew(ShortText(std::string("A\0", 2))); }), 3);
+    EXPECT_EQ(screenText(1, 7, 31), "Runtime error 003 at 0000:1C74.");
+    EXPECT_EQ(file.mode(), TextFile::Mode::closed);
 }
 
-TEST_F(TextFiles, AFullDeviceGives101) {
-    TextFile file;
-    createForWriting(file, "/dev/full");
-    writeTextTo(file, "a line that fits in the buffer");
-    EXPECT_EQ(statusOf([&] { closeTextFile(file); }), 101);
-    EXPECT_EQ(screenText(1, 1, 31), "Runtime error 101 at 0000:0BC1.");
+// The host's failures, wherever they come, stop at the operation that met them.
+TEST_F(TextFiles, FailuresOfTheHostStopWithTheirNumberAndPlace) {
+    struct Case {
+        const char* what;
+        int FailingFileSystem::*failure;
+        int value;
+        bool reading;
+        int status;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"a read fault at the end test", &FailingFileSystem::readError, 161, true, 161,
+         "Runtime error 161 at 0000:0B5D."},
+        {"a failed write at closing", &FailingFileSystem::writeError, 101, false, 101,
+         "Runtime error 101 at 0000:0BC1."},
+        {"a write that stores less", &FailingFileSystem::writeStores, 10, false, 101,
+         "Runtime error 101 at 0000:0BC1."},
+        {"a write fault when made durable", &FailingFileSystem::flushError, 160, false, 160,
+         "Runtime error 160 at 0000:0BC1."},
+    };
+    writeWholeFile("IN.TXT", "line\r\n");
+    for (const Case& c : cases) {
+        ::unlink("OUT.TXT");
+        gotoXY(1, 1);
+        TextFile file;
+        if (c.reading) file.openForReading("IN.TXT");
+        else ASSERT_TRUE(file.createNew("OUT.TXT"));
+        if (!c.reading) file.writeText("a line that fits in the buffer");
+        FailingFileSystem failing;
+        failing.*c.failure = c.value;
+        EXPECT_EQ(statusOf([&] {
+                      if (c.reading) file.atEndOfFile();
+                      else if (c.failure == &FailingFileSystem::flushError) file.flush();
+                      else file.close();
+                  }),
+                  c.status)
+            << c.what;
+        EXPECT_EQ(screenText(1, 1, 31), c.line) << c.what;
+    }
 }
 
 // A file-size limit in a child process: the host refuses the bytes past it
@@ -164,14 +221,15 @@ LimitResult writeUnderSizeLimit(rlim_t limit, std::size_t bytes) {
         ::close(pipeEnds[0]);
         TestPlatform platform;
         startConsole(platform);
+        std::signal(SIGXFSZ, SIG_IGN);  // as the program sets it at start
         rlimit size{limit, limit};
         ::setrlimit(RLIMIT_FSIZE, &size);
         int status = 0;
         try {
             TextFile file;
-            createForWriting(file, "BIG.ZYT");
-            for (std::size_t i = 0; i < bytes; ++i) writeTextTo(file, "z");
-            closeTextFile(file);
+            file.createNew("BIG.ZYT");
+            for (std::size_t i = 0; i < bytes; ++i) file.writeText("z");
+            file.close();
         } catch (const ProgramEnd& end) {
             status = end.status;
         }

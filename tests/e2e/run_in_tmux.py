@@ -193,16 +193,20 @@ def scenario_application(pane):
 
 
 def scenario_disk_full(pane):
-    """The application file hits the file-size limit: error 101, the file
-    written as far as it fitted."""
+    """The application file hits the file-size limit: error 101, and neither
+    a partial file nor its temporary file is left; the file that had the
+    name before stays as it was."""
+    with open(pane.path(FILE_NAME), "wb") as f:
+        f.write(b"the file from before")
     reach_menu(pane)
     choose(pane, 1)
     type_answers(pane)
     pane.expect_status(101)
     pane.wait_text("Runtime error 101 at ")
     pane.expect_same_modes()
-    limit = int(pane.env["FILE_LIMIT"]) * 1024
-    expect(pane.file_bytes(FILE_NAME) == expected_file()[:limit], "the partial file is not the first %d bytes" % limit)
+    expect(pane.file_bytes(FILE_NAME) == b"the file from before", "the earlier file was changed")
+    left = [n for n in os.listdir(pane.work) if n.endswith(".tmp")]
+    expect(not left, "temporary files left behind: %r" % left)
 
 
 def scenario_hangup_questionnaire(pane):

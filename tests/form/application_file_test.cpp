@@ -1,21 +1,29 @@
 // The application file: its 69 lines byte for byte, the closing screen, the
-// close after Enter, a break on the closing screen, names the file system
-// refuses and the stem's encoding in the file name.
+// close after Enter, a break on the closing screen, the file put in place
+// whole or not at all, the names refused and asked again, the directories
+// where no file can be made, and the stem's encoding in the file name.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "console/file_system.h"
 #include "console/host_encoding.h"
-#include "console/text_file.h"
 #include "form/application_file.h"
+#include "form/key_script.h"
 #include "network_settings.h"
 #include "support/console_fixture.h"
+#include "support/failing_file_system.h"
 #include "support/temporary_directory.h"
 
 namespace zyt::test {
@@ -75,20 +83,35 @@ std::vector<std::string> fileLines(const std::string& bytes) {
     return lines;
 }
 
-class ApplicationFile : public ConsoleTest {
+ApplicationFile started(const ShortText& stem) {
+    std::optional<ApplicationFile> file = ApplicationFile::start(stem);
+    if (!file) throw std::runtime_error("the name was refused: " + stem.str());
+    return std::move(*file);
+}
+
+// The names in the current directory, in order.
+std::vector<std::string> namesHere() {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator("."))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class ApplicationFiles : public ConsoleTest {
 protected:
     TemporaryDirectory directory;
 };
 
-TEST_F(ApplicationFile, WritesTheSixtyNineLinesOverAnExistingFile) {
+TEST_F(ApplicationFiles, WritesTheSixtyNineLinesOverAnExistingFile) {
     writeWholeFile("NIGHTOWL.ZYT", std::string(5000, 'O'));
     platform.type(enter);
-    ASSERT_TRUE(createApplicationFile("NIGHTOWL"));
-    saveApplication(nightOwl());
+    saveApplication(nightOwl(), started("NIGHTOWL"));
     EXPECT_EQ(readWholeFile("NIGHTOWL.ZYT"), expectedFile());
+    EXPECT_EQ(namesHere(), std::vector<std::string>{"NIGHTOWL.ZYT"});
 }
 
-TEST_F(ApplicationFile, TheTwoYesNoLinesBothWays) {
+TEST_F(ApplicationFiles, TheTwoYesNoLinesBothWays) {
     struct Case {
         const char* warezPuppy;
         const char* hpaUser;
@@ -106,8 +129,7 @@ TEST_F(ApplicationFile, TheTwoYesNoLinesBothWays) {
         answers.hpaUser = c.hpaUser;
         answers.fileStem = "YN";
         platform.type(enter);
-        ASSERT_TRUE(createApplicationFile("YN"));
-        saveApplication(answers);
+        saveApplication(answers, started("YN"));
         const auto lines = fileLines(readWholeFile("YN.ZYT"));
         ASSERT_EQ(lines.size(), 69u);
         EXPECT_EQ(lines[28], c.line29);
@@ -116,13 +138,12 @@ TEST_F(ApplicationFile, TheTwoYesNoLinesBothWays) {
     }
 }
 
-TEST_F(ApplicationFile, ClosingScreenThenTheLineInputThenTheClose) {
+TEST_F(ApplicationFiles, ClosingScreenThenTheLineInputThenTheClose) {
     setTextColor(7);
     platform.type("typed away");
     platform.type(backspace);
     platform.type(enter);
-    ASSERT_TRUE(createApplicationFile("NIGHTOWL"));
-    saveApplication(nightOwl());
+    saveApplication(nightOwl(), started("NIGHTOWL"));
 
     const std::string password = std::string("\"") + networkSettings::newUserPassword + "\"";
     const std::string rows[] = {
@@ -151,65 +172,173 @@ TEST_F(ApplicationFile, ClosingScreenThenTheLineInputThenTheClose) {
     EXPECT_EQ(readWholeFile("NIGHTOWL.ZYT"), expectedFile());
 }
 
-TEST_F(ApplicationFile, ABreakOnTheClosingScreenLeavesTheWholeFile) {
+// The file is in place before the closing screen waits: an end there keeps it.
+TEST_F(ApplicationFiles, ABreakOnTheClosingScreenLeavesTheWholeFile) {
     platform.type("half a li");
     platform.breakAt(5);
-    ASSERT_TRUE(createApplicationFile("NIGHTOWL"));
-    EXPECT_EQ(statusOf([] { saveApplication(nightOwl()); }), 255);
+    EXPECT_EQ(statusOf([] { saveApplication(nightOwl(), started("NIGHTOWL")); }), 255);
     EXPECT_EQ(screenText(10, 11, 2), "^C");
     EXPECT_EQ(readWholeFile("NIGHTOWL.ZYT"), expectedFile());
+    EXPECT_EQ(namesHere(), std::vector<std::string>{"NIGHTOWL.ZYT"});
 }
 
-TEST_F(ApplicationFile, WithoutACreatedFileTheStemNamesIt) {
-    platform.type(enter);
-    saveApplication(nightOwl());
-    EXPECT_EQ(readWholeFile("NIGHTOWL.ZYT"), expectedFile());
+// Before it is in place, an end of the run leaves no new file, no temporary
+// file, and the file that had the name as it was.
+TEST_F(ApplicationFiles, AnEndBeforeTheFileIsInPlaceLeavesNothing) {
+    struct Case {
+        const char* what;
+        int FailingFileSystem::*failure;
+        int value;
+        int status;
+        const char* line;  // on row 1
+    };
+    const Case cases[] = {
+        {"a full disk while writing", &FailingFileSystem::writeError, 101, 101, "Runtime error 101 at 0000:1D9B."},
+        {"a write that stores less", &FailingFileSystem::writeStores, 100, 101, "Runtime error 101 at 0000:1D9B."},
+        {"a fault when made durable", &FailingFileSystem::flushError, 160, 160, "Runtime error 160 at 0000:0BC1."},
+        {"a rename the disk refuses", &FailingFileSystem::renameError, 101, 101, "Runtime error 101 at 0000:0BC1."},
+    };
+    for (const Case& c : cases) {
+        writeWholeFile("NIGHTOWL.ZYT", "the file from before");
+        gotoXY(1, 1);
+        EXPECT_EQ(statusOf([&] {
+                      FailingFileSystem failing;
+                      failing.*c.failure = c.value;
+                      saveApplication(nightOwl(), started("NIGHTOWL"));
+                  }),
+                  c.status)
+            << c.what;
+        EXPECT_EQ(screenText(1, 1, 31), c.line) << c.what;
+        EXPECT_EQ(readWholeFile("NIGHTOWL.ZYT"), "the file from before") << c.what;
+        EXPECT_EQ(namesHere(), std::vector<std::string>{"NIGHTOWL.ZYT"}) << c.what;
+    }
+    // A break while the name is asked again, the file started.
+    EXPECT_EQ(statusOf([] {
+                  ApplicationFile file = started("NEW");
+                  file.text().writeText("half");
+                  endProgram(255);
+              }),
+              255);
+    EXPECT_EQ(namesHere(), std::vector<std::string>{"NIGHTOWL.ZYT"});
 }
 
-TEST_F(ApplicationFile, NamesTheFileSystemRefusesAreReportedNotFatal) {
-    ASSERT_EQ(::mkdir("TAKEN.ZYT", 0755), 0);
-    EXPECT_FALSE(createApplicationFile("TAKEN"));
-    // The refusal left nothing behind and wrote nothing on the screen.
-    EXPECT_EQ(screenText(1, 1, 20), std::string(20, ' '));
-    EXPECT_TRUE(createApplicationFile("FREE"));
-    platform.type(enter);
-    saveApplication(nightOwl());
-    EXPECT_EQ(readWholeFile("FREE.ZYT"), expectedFile());
+// Names that another may replace: nothing under them is touched, nothing is
+// written anywhere, and the run goes on.
+TEST_F(ApplicationFiles, NamesRefusedWhereAnotherMaySucceed) {
+    ASSERT_EQ(::mkdir("ADIR.ZYT", 0755), 0);
+    ASSERT_EQ(::mkfifo("FIFO.ZYT", 0644), 0);
+    ASSERT_EQ(::mkdir("elsewhere", 0755), 0);
+    writeWholeFile("elsewhere/target", "not to be written through a link");
+    ASSERT_EQ(::symlink("elsewhere/target", "LINK.ZYT"), 0);
+    writeWholeFile("CALLER.ZYT", "another caller's application");
+    struct Case {
+        const char* stem;
+        bool onConnection;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"ADIR", false, true},   {"FIFO", false, true},   {"LINK", false, true},
+        {"a/b", false, true},    {"CALLER", true, true},  {"CALLER", false, false},
+    };
+    const std::vector<std::string> before = namesHere();
+    for (const Case& c : cases) {
+        platform.setOnConnection(c.onConnection);
+        EXPECT_EQ(!ApplicationFile::start(c.stem), c.refused) << c.stem << " on a connection: " << c.onConnection;
+        EXPECT_EQ(namesHere(), before) << c.stem;
+    }
+    EXPECT_EQ(readWholeFile("elsewhere/target"), "not to be written through a link");
+    EXPECT_EQ(readWholeFile("CALLER.ZYT"), "another caller's application");
+    EXPECT_EQ(screenText(1, 1, 20), std::string(20, ' ')) << "a refusal writes nothing on the screen";
 }
 
-// Runs `refused` in a child process and tells whether it returned true.
+// Another caller's file took the name between the question and the rename:
+// that caller's file stays, the field is drawn afresh and the name asked
+// again, and the application goes in place under the name then typed.
+TEST_F(ApplicationFiles, ANameTakenMeanwhileIsAskedAgain) {
+    platform.setOnConnection(true);
+    FailingFileSystem failing;
+    failing.beforeRename = [&] {
+        if (!std::filesystem::exists("SAME.ZYT")) writeWholeFile("SAME.ZYT", "the other caller's");
+    };
+    gotoXY(36, 3);
+    platform.type("OTHER\r\r");
+    saveApplication(nightOwl(), started("SAME"));
+    EXPECT_EQ(beepsSounded(platform), 1);
+    EXPECT_EQ(readWholeFile("SAME.ZYT"), "the other caller's");
+    EXPECT_EQ(readWholeFile("OTHER.ZYT"), expectedFile());
+    EXPECT_EQ(namesHere(), (std::vector<std::string>{"OTHER.ZYT", "SAME.ZYT"}));
+    const auto& frames = platform.frames();
+    EXPECT_TRUE(std::any_of(frames.begin(), frames.end(), [](const Frame& f) {
+        return f.text(36, 3, 10) == "[OTHER...]" && f.cursorX == 42 && f.cursorY == 3;
+    }));
+}
+
+// Runs `body` in a child process and returns its exit status (the status of
+// the run it ended), -1 when it did not end the run, -2 when it could not
+// set itself up.
 template <class F>
-bool inChild(F&& refused) {
+int statusInChild(F&& body) {
     const pid_t child = ::fork();
-    if (child == 0) ::_exit(refused() ? 0 : 1);
+    if (child == 0) {
+        int status = -1;
+        try {
+            status = body() ? -1 : -2;
+        } catch (const ProgramEnd& end) {
+            status = end.status;
+        }
+        ::_exit(status & 0xFF);
+    }
     int wait = 0;
-    return ::waitpid(child, &wait, 0) == child && WIFEXITED(wait) && WEXITSTATUS(wait) == 0;
+    if (::waitpid(child, &wait, 0) != child || !WIFEXITED(wait)) return -3;
+    return static_cast<std::int8_t>(WEXITSTATUS(wait));
 }
 
-TEST_F(ApplicationFile, NoPermissionIsARefusedName) {
-    EXPECT_TRUE(inChild([] {
-        // Root may write anywhere: the child gives up root for nobody instead.
-        if (::geteuid() == 0 ? ::setuid(65534) != 0 : ::chmod(".", 0555) != 0) return false;
-        return !createApplicationFile("LOCKED");
-    }));
+// Where no file can be made in the directory, every name would be refused:
+// the run stops with the error's number instead of trapping the operator.
+TEST_F(ApplicationFiles, NoFileCanBeMadeStopsTheRun) {
+    EXPECT_EQ(statusInChild([] {
+                  // Root may write anywhere: the child gives up root for nobody.
+                  if (::chmod(".", 0555) != 0 || (::geteuid() == 0 && ::setuid(65534) != 0)) return false;
+                  ApplicationFile::start("LOCKED");
+                  return true;
+              }),
+              5)
+        << "a directory without write permission";
+    EXPECT_EQ(statusInChild([] {
+                  // The sanitizers' first look at an object's type opens files.
+                  fileSystem().examine("MANY.ZYT");
+                  presentScreen();
+                  callerOnConnection();
+                  const int lowest = ::dup(0);  // the lowest free handle, then free it again
+                  ::close(lowest);
+                  rlimit files{static_cast<rlim_t>(lowest), static_cast<rlim_t>(lowest)};
+                  ::setrlimit(RLIMIT_NOFILE, &files);
+                  ApplicationFile::start("MANY");
+                  return true;
+              }),
+              4)
+        << "no handle left";
+    const std::string here = directory.path();
+    const int readOnly = statusInChild([&] {
+        // A read-only file system: the directory bound onto itself read-only,
+        // in a mount namespace of the child's own.
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount(here.c_str(), here.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+            ::mount(nullptr, here.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0 ||
+            ::chdir(here.c_str()) != 0)
+            return false;
+        ApplicationFile::start("RDONLY");
+        return true;
+    });
+    if (readOnly == -2) GTEST_SKIP() << "no mount namespace here for a read-only directory";
+    EXPECT_EQ(readOnly, 5) << "a read-only file system";
 }
 
-TEST_F(ApplicationFile, TooManyOpenFilesIsARefusedName) {
-    EXPECT_TRUE(inChild([] {
-        const int lowest = ::dup(0);  // the lowest free handle, then free it again
-        ::close(lowest);
-        rlimit files{static_cast<rlim_t>(lowest), static_cast<rlim_t>(lowest)};
-        ::setrlimit(RLIMIT_NOFILE, &files);
-        return !createApplicationFile("MANY");
-    }));
-}
-
-TEST_F(ApplicationFile, TheStemIsSpelledInTheLocalesEncoding) {
+TEST_F(ApplicationFiles, TheStemIsSpelledInTheLocalesEncoding) {
     platform.type(enter);
     ApplicationAnswers answers = nightOwl();
     answers.fileStem = "Caf\x82";
-    ASSERT_TRUE(createApplicationFile(answers.fileStem));
-    saveApplication(answers);
+    saveApplication(answers, started(answers.fileStem));
     const char* hostName = hostUsesUtf8() ? "Caf\xC3\xA9.ZYT" : "Caf\x82.ZYT";
     EXPECT_EQ(fileLines(readWholeFile(hostName)).size(), 69u);
 }

@@ -4,6 +4,7 @@
 // name asked again, and the refusal that ends the run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -401,13 +402,22 @@ TEST_F(ApplicationForm, PersonalDetailsAndTheFileName) {
     }
     EXPECT_NE(form.charAt(16 + 28, 7), '!') << "the 29th key of the name is not shown";
 
-    // The name is asked again without redrawing: each attempt starts where
-    // the last one left the cursor.
+    // A one-character name is asked again without redrawing: the next
+    // attempt starts where it left the cursor. A refused name has the field
+    // drawn afresh, the cursor on its first dot.
+    const auto& frames = platform.frames();
+    auto refused = std::find_if(frames.begin(), frames.end(), [](const Frame& f) { return f.text(36, 3, 6) == "[ab/c."; });
+    ASSERT_NE(refused, frames.end());
+    auto redrawn = std::find_if(refused, frames.end(), [](const Frame& f) { return f.text(36, 3, 10) == "[........]"; });
+    ASSERT_NE(redrawn, frames.end());
+    EXPECT_EQ(redrawn->cursorX, 37);
+    EXPECT_EQ(redrawn->cursorY, 3);
     const Frame& name = lastFrameShowing(4, 2, "Hey Boss, What You want I Should File This Under? (Do *NOT* put The .EXT)");
     expectColour(name, 4, 2, 73, lightCyan, "question");
-    EXPECT_EQ(name.text(36, 3, 10), "[ab/cok..]");
+    EXPECT_EQ(name.text(36, 3, 10), "[ok......]");
     EXPECT_EQ(name.attrAt(36, 3), magenta);
     EXPECT_EQ(name.attrAt(43, 3), blue);
+    EXPECT_EQ(name.attrAt(45, 3), magenta);
 }
 
 // The operator types the answers behind tests/form/fixtures/NIGHTOWL.ZYT (an

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "screens/screens.h"
 #include "support/console_fixture.h"
 #include "support/temporary_directory.h"
@@ -20,6 +22,9 @@ protected:
     // Lists a file of these bytes; a key ends the prompt.
     void show(const std::string& bytes) {
         writeWholeFile("ZYT.004", bytes);
+        listHere();
+    }
+    void listHere() {
         platform.type(enter);
         showNodelist();
     }
@@ -99,6 +104,39 @@ TEST_F(Nodelist, AMissingFileStopsWithError2OnTheClearedScreen) {
     EXPECT_EQ(row(2), "");
     EXPECT_EQ(whereX(), 1);
     EXPECT_EQ(whereY(), 2);
+}
+
+// A FIFO would hold the open until someone wrote to it; a directory is no
+// text. Either ends the run at once with 5.
+TEST_F(Nodelist, ANodelistThatIsNoFileStopsAtOnceWith5) {
+    for (bool fifo : {true, false}) {
+        TemporaryDirectory here;
+        ASSERT_EQ(fifo ? ::mkfifo("ZYT.004", 0644) : ::mkdir("ZYT.004", 0755), 0);
+        EXPECT_EQ(statusOf([] { showNodelist(); }), 5) << (fifo ? "a FIFO" : "a directory");
+        EXPECT_EQ(row(1), "Runtime error 005 at 0000:0B2E.");
+    }
+}
+
+// DOS names have no case: when "ZYT.004" itself is missing, the name that
+// equals it without regard to case is listed, the first in byte order.
+TEST_F(Nodelist, TheNameIsFoundWhateverItsCase) {
+    struct Case {
+        std::vector<std::string> names;  // each file holds its own name
+        const char* shown;
+    };
+    const Case cases[] = {
+        {{"zyt.004"}, "zyt.004"},
+        {{"zyt.004", "Zyt.004", "ZYt.004"}, "ZYt.004"},
+        {{"zyt.004", "ZYT.004"}, "ZYT.004"},
+    };
+    for (const Case& c : cases) {
+        TemporaryDirectory here;
+        writeWholeFile("ZYT.0045", "not this one");
+        for (const std::string& name : c.names) writeWholeFile(name, name + "\r\n");
+        startConsole(platform);
+        listHere();
+        EXPECT_EQ(row(1), c.shown);
+    }
 }
 
 TEST_F(Nodelist, TheShippedSampleListsLineByLine) {

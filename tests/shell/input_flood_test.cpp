@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "console/text_file.h"
+#include "console/keyboard_line.h"
 #include "effects/prompts.h"
 #include "form/field_editors.h"
 #include "shell/main_menu.h"

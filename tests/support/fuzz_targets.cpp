@@ -324,14 +324,14 @@ void textFileLines(const std::uint8_t* data, std::size_t size) {
     startConsole(nullPlatform);
     const std::vector<std::string_view> expected = linesOf(content);
     TextFile file;
-    openForReading(file, ShortText(scratchFile()));
+    file.openForReading(ShortText(scratchFile()));
     std::remove(scratchFile().c_str());
     std::size_t count = 0;
-    while (!atEndOfFile(file)) {
+    while (!file.atEndOfFile()) {
         // Every line read takes at least one byte.
         if (count == content.size()) fail("more lines than bytes: the reader does not end");
         std::uint8_t n = lengths[count % lengths.size()];
-        ShortText line = readLineFrom(file, n);
+        ShortText line = file.readLine(n);
         if (line.size() > n) fail("a line longer than its maximum");
         if (line.view().find_first_of(std::string_view("\r\x1a", 2)) != std::string_view::npos)
             fail("a 13 or 26 in a line");
@@ -340,8 +340,8 @@ void textFileLines(const std::uint8_t* data, std::size_t size) {
         ++count;
     }
     if (count != expected.size()) fail("the end came before the last line");
-    if (!readLineFrom(file, 255).empty() || !atEndOfFile(file)) fail("something read after the end");
-    closeTextFile(file);
+    if (!file.readLine(255).empty() || !file.atEndOfFile()) fail("something read after the end");
+    file.close();
 }
 
 

@@ -91,6 +91,8 @@ public:
     bool breakRequested() override { return breakFlag_; }
     void clearBreak() override { breakFlag_ = false; }
     Ending ending() override { return ending_; }
+    bool onConnection() const override { return onConnection_; }
+    void setOnConnection(bool onConnection) { onConnection_ = onConnection; }
 
 private:
     struct ScriptedKey {
@@ -108,6 +110,7 @@ private:
     std::vector<Frame> frames_;
     std::vector<ToneEvent> tones_;
     std::vector<std::uint64_t> bells_;
+    bool onConnection_ = false;
 };
 
 // The screen as the console holds it now, as UTF-8 text from (x, y).
