@@ -10,7 +10,9 @@
 //   Exit To Dos plays the credits, and the call ends with the run (status 0);
 // - the break: a key beyond ASCII typed into a field, then Ctrl-C prints ^C
 //   and ends the run (status 255);
-// - a visitor who closes the page: the run is gone within a second.
+// - a visitor who closes the page: the run is gone within a second;
+// - a visitor still on when web/serve stops: every process it started, the
+//   visitor's run too, is gone after it.
 // The screen is read from xterm.js's buffer. SCREENSHOT (default
 // web-page.png) gets the page at the menu. The browser is $ZYT_CHROMIUM or
 // chromium on the PATH.
@@ -358,6 +360,12 @@ async function closedPage(visitor, server) {
   console.log("the run ended " + took + " ms after the page closed");
 }
 
+async function leftOn(visitor, server) {
+  await visitor.open();
+  await visitor.waitText("Welcome to ZYT Network", 25, 1);
+  expect(alive(await server.run()), "no run for the visitor left on");
+}
+
 async function main() {
   const [program, screenshot = "web-page.png"] = process.argv.slice(2);
   if (!program) {
@@ -386,7 +394,7 @@ async function main() {
       return new Visitor(await context.newPage(), origin);
     };
     const steps = [["tour", (v) => tour(v, server, screenshot)], ["break", (v) => breakKey(v, server)],
-                   ["closed page", (v) => closedPage(v, server)]];
+                   ["closed page", (v) => closedPage(v, server)], ["left on", (v) => leftOn(v, server)]];
     for (const [name, step] of steps) {
       const v = await visitor();
       try {
@@ -402,9 +410,9 @@ async function main() {
   } catch (error) {
     failed = error;
   } finally {
+    await server.stop().catch((error) => { failed = failed || error; });
     if (browser) await browser.close().catch(() => {});
     fs.rmSync(profile, { recursive: true, force: true });
-    await server.stop().catch((error) => { failed = failed || error; });
     clearTimeout(hung);
   }
   if (failed) {
