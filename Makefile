@@ -16,7 +16,8 @@ BUILD_PACKAGES := cmake make g++ libasound2-dev libtelnet-dev pkg-config
 # The web page: websockify and systemd-socket-activate serve it, the screen font is
 # fonts-pc's; its tests drive Debian's Chromium (npm comes with Node.js or as Debian's npm).
 WEB_PACKAGES := python3 websockify systemd fonts-pc nodejs
-TEST_PACKAGES := $(BUILD_PACKAGES) libgtest-dev libvterm-dev pkg-config tmux python3 inetutils-telnet socat $(WEB_PACKAGES) chromium \
+TEST_PACKAGES := $(BUILD_PACKAGES) libgtest-dev libvterm-dev pkg-config tmux python3 inetutils-telnet socat \
+  openssh-server openssh-client $(WEB_PACKAGES) chromium \
   groff-base mandoc man-db
 DEB_PACKAGES := $(BUILD_PACKAGES) dpkg-dev file
 DEB_CHECK_PACKAGES := $(DEB_PACKAGES) lintian tmux python3
