@@ -64,29 +64,37 @@ TEST_F(ClosingBackdrop, TimeStampAndBoxStandExactly) {
 }
 
 TEST_F(ClosingBackdrop, WingsHaveTheirShapeAndColoursAndMirrorEachOther) {
-    // The columns each wing covers on rows 2-7 (the left one; the right one is x -> 77 - x).
+    // The cells the left wing covers in columns 13-23 of rows 2-7 (the right one
+    // is x -> 77 - x): a single cell on row 2, the full width on row 5, columns
+    // 17-18 on row 7; between them the feathers' own outline.
     const struct {
-        int y, from, to;
-    } spans[] = {{2, 21, 21}, {3, 18, 23}, {4, 15, 23}, {5, 13, 23}, {6, 14, 20}, {7, 17, 18}};
+        int y;
+        const char* cells;
+    } outline[] = {{2, "        x  "}, {3, "    xxxxxxx"}, {4, "  xxxxxxxxx"},
+                   {5, "xxxxxxxxxxx"}, {6, " xx xxxxx  "}, {7, "    xx     "}};
     auto shows = [](int x, int y) { return !(cellChar(x, y) == 32 && (cellAttr(x, y) & 0x70) == 0) && cellAttr(x, y) != cleared; };
-    for (const auto& s : spans) {
+    for (const auto& row : outline) {
         std::string wrong;
         for (int x = 1; x <= 24; ++x) {
-            if (s.y == 4 && x == 24) continue;  // the box's "─"
-            if (shows(x, s.y) != (x >= s.from && x <= s.to)) wrong += std::to_string(x) + " ";
+            if (row.y == 4 && x == 24) continue;  // the box's "─"
+            bool inWing = x >= 13 && x <= 23 && row.cells[x - 13] == 'x';
+            if (shows(x, row.y) != inWing) wrong += std::to_string(x) + " ";
         }
-        EXPECT_EQ(wrong, "") << "the left wing on row " << s.y;
-        for (int x = s.from; x <= s.to; ++x) {
+        EXPECT_EQ(wrong, "") << "the left wing on row " << row.y;
+        for (int x = 13; x <= 23; ++x) {
+            if (row.cells[x - 13] != 'x') continue;
             int mirror = 77 - x;
-            std::string glyph = screenText(x, s.y, 1), mirrored = screenText(mirror, s.y, 1);
+            std::string glyph = screenText(x, row.y, 1), mirrored = screenText(mirror, row.y, 1);
             if (glyph == "▌") glyph = "▐";
-            EXPECT_EQ(glyph, mirrored) << x << "," << s.y;
-            EXPECT_EQ(cellAttr(x, s.y), cellAttr(mirror, s.y)) << x << "," << s.y;
-            if (x == 23) continue;
-            EXPECT_TRUE(glyph == "▀" || glyph == "▄") << x << "," << s.y;
-            int fg = cellAttr(x, s.y) & 0x0F, bg = cellAttr(x, s.y) >> 4;
-            EXPECT_TRUE((fg == 1 || fg == 9 || fg == 11) && (bg == 0 || bg == 1 || bg == 3))
-                << "blues and cyans at " << x << "," << s.y;
+            EXPECT_EQ(glyph, mirrored) << x << "," << row.y;
+            EXPECT_EQ(cellAttr(x, row.y), cellAttr(mirror, row.y)) << x << "," << row.y;
+            if (x == 23) continue;  // the white bar against the box
+            EXPECT_TRUE(glyph == "▀" || glyph == "▄") << x << "," << row.y;
+            // Both halves of every wing cell show: feathers in blue, light blue or
+            // light cyan on blue or cyan, none on black, out to the tips.
+            int fg = cellAttr(x, row.y) & 0x0F, bg = cellAttr(x, row.y) >> 4;
+            EXPECT_TRUE((fg == 1 || fg == 9 || fg == 11) && (bg == 1 || bg == 3))
+                << "blues and cyans at " << x << "," << row.y;
         }
     }
 }
