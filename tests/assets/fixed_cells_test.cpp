@@ -114,6 +114,16 @@ TEST_F(FixedCells, WelcomeEmblemWritesBlackBlanksLeftOfItAndNothingElse) {
         EXPECT_EQ(failing(1, 32, y, blankOnBlack), "") << "blanks written black on black";
         EXPECT_EQ(failing(49, 80, y, untouched), "");
         EXPECT_EQ(failing(33, 48, y, noText), "");
+        // The emblem's columns are all written: where it draws nothing, they show
+        // black, not the cleared screen.
+        EXPECT_EQ(failing(33, 48, y, [](int x, int row) { return !untouched(x, row) && (cellAttr(x, row) & 0x70) != 0x30; }),
+                  "")
+            << "row " << y;
+        // The streaks are light blue on blue down to their ends: no light blue cell
+        // stands alone on black.
+        EXPECT_EQ(failing(33, 48, y, [](int x, int row) { return cellChar(x, row) == ' ' || (cellAttr(x, row) & 0x0F) != 9 || cellAttr(x, row) == 0x19; }),
+                  "")
+            << "row " << y;
     }
     for (int y = 10; y <= 25; ++y) EXPECT_EQ(failing(1, 80, y, untouched), "") << "the title's rows";
 
