@@ -91,8 +91,10 @@ TEST_F(FixedCells, MenuBackdropLeavesItsBoxAndPanelToTheMenu) {
     EXPECT_EQ(failing(16, 63, 8, blankOnBlack), "");
     EXPECT_EQ(failing(16, 61, 9, blankOnBlack), "");
 
-    // The ledge that the skull rests on and the hands grip.
+    // The ledge that the skull rests on and the hands grip; the emblem ends with
+    // row 6, and row 7 holds only the frame's corner marks.
     EXPECT_EQ(failing(17, 59, 5, isSingleLineBox), "") << "the ledge";
+    EXPECT_EQ(failing(1, 80, 7, [](int x, int y) { return x == 10 || x == 66 || empty(x, y); }), "");
 
     for (int y = 1; y <= 19; ++y) {
         EXPECT_EQ(failing(1, 80, y, noText), "");

@@ -2,6 +2,7 @@
 // where each prompt draws, which key ends it and which key bytes it leaves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -223,6 +224,61 @@ TEST_F(Prompts, PulseFlashesForwardsAndBackEachCycleAndCreepsFromTheLeftEdge) {
         EXPECT_EQ(textAttribute(), 0x0F) << label;
         EXPECT_EQ(platform.keysLeft(), 0u) << label;
     }
+}
+
+// Started at column 79, the text runs past column 80: the console wraps the
+// third character onto the next row, and the relative moves do not follow it
+// back, so the flashes go on in row 6 and the blue "!" in column 80 stays.
+TEST_F(Prompts, PulseWhoseTextCrossesColumnEightyGoesOnInTheNextRow) {
+    struct Flash {
+        int blueX, blueY;      // the cell shown blue (the other blue one: column 80)
+        int cursorX, cursorY;  // where the cursor stands during the flash
+        const char* row6;      // columns 1-5 of row 6
+    };
+    const Flash flashes[] = {
+        {78, 5, 79, 5, "     "}, {79, 5, 80, 5, "     "}, {80, 5, 1, 6, "     "},
+        {1, 6, 1, 6, "!    "},   {2, 6, 2, 6, "!i   "},   {1, 6, 1, 6, "Hi   "},
+        // The second cycle starts two columns right of the wrapped text.
+        {3, 6, 4, 6, "HiH  "}, {4, 6, 5, 6, "HiHi "}, {5, 6, 6, 6, "HiHi!"},
+        {5, 6, 5, 6, "HiHi!"}, {4, 6, 4, 6, "HiHi!"}, {3, 6, 3, 6, "HiHi!"},
+    };
+    gotoXY(79, 5);
+    platform.typeAt(300, "k");
+
+    pulsePrompt("Hi!");
+
+    // What each 40 ms wait shows: the last frame presented at its start.
+    std::vector<const Frame*> shown(std::size(flashes), nullptr);
+    for (const Frame& f : platform.frames())
+        if (f.timeUs % us(40) == 0 && f.timeUs / us(40) < shown.size()) shown[f.timeUs / us(40)] = &f;
+    ASSERT_EQ(std::count(shown.begin(), shown.end(), nullptr), 0);
+    for (std::size_t k = 0; k < shown.size(); ++k) {
+        const Frame& f = *shown[k];
+        const Flash& want = flashes[k];
+        const std::string label = "flash " + std::to_string(k + 1);
+        EXPECT_EQ(f.attrAt(want.blueX, want.blueY), 0x01) << label;
+        std::string blue;
+        for (int y = 5; y <= 6; ++y)
+            for (int x = 1; x <= 80; ++x)
+                if (f.attrAt(x, y) == 0x01 && !(x == want.blueX && y == want.blueY) && !(x == 80 && y == 5))
+                    blue += std::to_string(x) + "," + std::to_string(y) + " ";
+        EXPECT_EQ(blue, "") << label << ": one flash at a time";
+        EXPECT_EQ(f.cursorX, want.cursorX) << label;
+        EXPECT_EQ(f.cursorY, want.cursorY) << label;
+        EXPECT_EQ(f.text(1, 6, 5), want.row6) << label;
+        if (k >= 2) {
+            EXPECT_EQ(f.text(78, 5, 3), "Hi!") << label;
+        }
+    }
+    EXPECT_EQ(platform.nowMs(), 480);
+    EXPECT_EQ(screenText(78, 5, 3), "Hi!");
+    EXPECT_EQ(screenAttr(78, 5), 0x0F);
+    EXPECT_EQ(screenAttr(79, 5), 0x0F);
+    EXPECT_EQ(screenAttr(80, 5), 0x01) << "the wrapped character is never drawn white again in column 80";
+    for (int x = 1; x <= 5; ++x) EXPECT_EQ(screenAttr(x, 6), 0x0F) << x;
+    EXPECT_EQ(whereX(), 3);
+    EXPECT_EQ(whereY(), 6);
+    EXPECT_EQ(textAttribute(), 0x0F);
 }
 
 TEST_F(Prompts, PulseReadsExactlyOneKeyByte) {

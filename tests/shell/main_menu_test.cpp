@@ -73,6 +73,31 @@ TEST_F(MainMenu, HighlightShowsLabelAndDescriptionInWhite) {
     }
 }
 
+// The descriptions and labels stay inside the panel and the box: the frame's
+// walls and the box's edges show what the backdrop drew, whatever is highlighted.
+// (The walls are what the backdrop draws in those columns: item 3's first line
+// runs to column 63, over cells the walls leave blank.)
+TEST_F(MainMenu, HighlightLeavesTheFrameWallsAndTheBoxAsTheBackdropDrewThem) {
+    drawMenuBackdrop();
+    const VideoBuffer backdrop = videoBuffer;
+    auto kept = [&](int x, int y) {
+        bool drawn = backdrop[cellOffset(x, y)] != ' ';
+        bool wall = drawn && y >= 8 && y <= 11 && ((x >= 10 && x <= 14) || (x >= 62 && x <= 66));
+        bool box = y >= 13 && y <= 19 && x >= 27 && x <= 52 && !(y >= 14 && y <= 18 && x >= 29 && x <= 50);
+        return wall || box;
+    };
+    for (int item = 0; item <= 5; ++item) {
+        highlightMenuItem(static_cast<std::int16_t>(item));
+        std::string changed;
+        for (int y = 1; y <= 25; ++y)
+            for (int x = 1; x <= 80; ++x)
+                if (kept(x, y) && (videoBuffer[cellOffset(x, y)] != backdrop[cellOffset(x, y)] ||
+                                   videoBuffer[cellOffset(x, y) + 1] != backdrop[cellOffset(x, y) + 1]))
+                    changed += std::to_string(x) + "," + std::to_string(y) + " ";
+        EXPECT_EQ(changed, "") << "item " << item;
+    }
+}
+
 TEST_F(MainMenu, NoHighlightLeavesThePlainMenuInGrey) {
     highlightMenuItem(0);
     EXPECT_EQ(highlighted(), 0);
