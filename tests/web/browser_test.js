@@ -118,8 +118,9 @@ class Server {
     this.state = fs.mkdtempSync(path.join(os.tmpdir(), "zyt-web-state-"));
     this.log = "";
     this.process = childProcess.spawn("python3", [path.join(WEB_DIR, "serve"), "--program", this.program,
-                                                  "--state", this.state, "--port", "0"],
-                                      { stdio: ["ignore", "pipe", "pipe"] });
+                                                  "--state", this.state, "--port", "0",
+                                                  "--stop-at-end-of-input"],
+                                      { stdio: ["pipe", "pipe", "pipe"] });
     this.process.stdout.on("data", (data) => { this.log += data; });
     this.process.stderr.on("data", (data) => { this.log += data; });
   }
@@ -162,7 +163,7 @@ class Server {
     const started = descendants(this.process.pid);
     if (this.process.exitCode === null) {
       const ended = new Promise((resolve) => this.process.once("exit", resolve));
-      this.process.kill("SIGTERM");
+      this.process.stdin.end();
       await ended;
     }
     fs.rmSync(this.state, { recursive: true, force: true });
