@@ -22,6 +22,7 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -159,6 +160,16 @@ public:
         for (ssize_t n; done < keys.size(); done += static_cast<std::size_t>(n))
             if ((n = ::send(keysFd_, keys.data() + done, keys.size() - done, MSG_DONTWAIT)) <= 0) break;
         return done;
+    }
+
+    // Without waiting, and leaving the status to exitStatus().
+    bool ended() {
+        siginfo_t info{};
+        return waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid_;
+    }
+    void signal(int number) {
+        mark();
+        kill(pid_, number);
     }
 
     // Notes the time and the processor time the program has used, for
@@ -437,6 +448,27 @@ TEST_F(Door, AHangupEndsTheRunAtOnceWhateverKeysAreUnread) {
         EXPECT_LT(run.secondsAfterMark(), 1.0);
         EXPECT_LT(run.cpuSecondsAfterMark(), 1.0);
         EXPECT_EQ(run.errors(), "");
+    }
+}
+
+// A FIFO where the nodelist should be: opening it would wait for a writer.
+// The run never hangs there: the file is refused at once, or one SIGTERM or
+// the break key (SIGINT) ends the run within a second.
+TEST_F(Door, AFifoAsTheNodelistHoldsTheRunAgainstNoSignal) {
+    for (auto [signal, status] : {std::pair{SIGTERM, 143}, std::pair{SIGINT, 255}}) {
+        ASSERT_EQ(mkfifo("ZYT.004", 0644), 0);
+        DoorRun run(Line::socket, "C.UTF-8");
+        reachMenu(run);
+        run.send(down + down + down + "\r");
+        std::this_thread::sleep_for(500ms);
+        if (run.ended()) {
+            EXPECT_NE(run.exitStatus(), 0) << "refused at once, with its error";
+        } else {
+            run.signal(signal);
+            EXPECT_EQ(run.exitStatus(), status) << strsignal(signal);
+            EXPECT_LT(run.secondsAfterMark(), 1.0) << strsignal(signal);
+        }
+        unlink("ZYT.004");
     }
 }
 

@@ -346,9 +346,9 @@ TEST_F(TerminalSessionTest, SignalsThatEndTheRun) {
         {SIGHUP, Ending::hangup}, {SIGTERM, Ending::terminated}, {SIGQUIT, Ending::quit}};
     for (auto [signal, why] : cases) {
         TerminalSession session(onTerminal(), screen);
-        std::thread sender([signal] {
+        std::thread sender([number = signal] {
             std::this_thread::sleep_for(20ms);
-            kill(getpid(), signal);
+            kill(getpid(), number);
         });
         const auto start = std::chrono::steady_clock::now();
         session.sleepMs(10000);
