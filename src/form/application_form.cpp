@@ -28,7 +28,19 @@ ApplicationAnswers applicationAnswers;
 
 namespace {
 
+// Where an answer is kept: every table names its fields the same way, as
+// answer<&ApplicationAnswers::handle> or line<&ApplicationAnswers::addressLines, 0>.
 using FieldOf = ShortText& (*)(ApplicationAnswers&);
+
+template <ShortText ApplicationAnswers::*field>
+ShortText& answer(ApplicationAnswers& a) {
+    return a.*field;
+}
+
+template <auto lines, std::size_t index>
+ShortText& line(ApplicationAnswers& a) {
+    return (a.*lines)[index];
+}
 
 // ---- Texts and tables ---------------------------------------------------------------------------
 
@@ -53,27 +65,27 @@ struct SingleScreenQuestion {
     const char* question;  // row 1 from column 6
     const char* hint;      // row 2 from column 9, or none
     bool phoneNumber;      // the phone mask and editor instead of a text line
-    ShortText ApplicationAnswers::*field;
+    FieldOf field;
 };
 
 const SingleScreenQuestion singleScreenQuestions[] = {
-    {"What Is Your Handle?", nullptr, false, &ApplicationAnswers::handle},
-    {"What Is The Name Of Your BBS?", nullptr, false, &ApplicationAnswers::bbsName},
-    {"What Is Your BBS's (Main) Phone Number?", nullptr, true, &ApplicationAnswers::bbsPhone},
+    {"What Is Your Handle?", nullptr, false, answer<&ApplicationAnswers::handle>},
+    {"What Is The Name Of Your BBS?", nullptr, false, answer<&ApplicationAnswers::bbsName>},
+    {"What Is Your BBS's (Main) Phone Number?", nullptr, true, answer<&ApplicationAnswers::bbsPhone>},
     {"What Is The Theme Of your BBS? (ie. Mobsters, Music)", nullptr, false,
-     &ApplicationAnswers::bbsTheme},
+     answer<&ApplicationAnswers::bbsTheme>},
     {"What Do You Classify You BBS as? ", "(ie. H/P/A/V/C, Elite, VGA/ANSI)", false,
-     &ApplicationAnswers::bbsClass},
+     answer<&ApplicationAnswers::bbsClass>},
     {"What Is Your total ONLINE Meggage & Modem Specs (ie. v32, v42, HST, Ect.)", nullptr, false,
-     &ApplicationAnswers::storageAndModems},
+     answer<&ApplicationAnswers::storageAndModems>},
     {"What Software, Mail Tosser, Frontend Mail Do You Run?", "(ie Renegade, Squish, Intermail)", false,
-     &ApplicationAnswers::mailSoftware},
+     answer<&ApplicationAnswers::mailSoftware>},
     {"What Other Networks Are You In? (ie. XRQ, SaBLe, Nimbus, WQS)", "Include Node Number", false,
-     &ApplicationAnswers::otherNetworks},
+     answer<&ApplicationAnswers::otherNetworks>},
     {"What Affilations Does You BBS Have?", "(ie. OPaL, PRX, VLT, MQZ)", false,
-     &ApplicationAnswers::affiliations},
-    {"Who Are Your CoSysOps?", nullptr, false, &ApplicationAnswers::coSysOps},
-    {"BTW, Where Did You Get This Application?", nullptr, false, &ApplicationAnswers::obtainedFrom},
+     answer<&ApplicationAnswers::affiliations>},
+    {"Who Are Your CoSysOps?", nullptr, false, answer<&ApplicationAnswers::coSysOps>},
+    {"BTW, Where Did You Get This Application?", nullptr, false, answer<&ApplicationAnswers::obtainedFrom>},
 };
 
 constexpr std::uint8_t fieldPictureRow = 20;
@@ -101,27 +113,27 @@ struct CentredQuestion {
 
 const CentredQuestion firstCentredBlock[] = {
     {"Three SysOps/Users Who Will Vouch For You?", 30, true,
-     [](ApplicationAnswers& a) -> ShortText& { return a.vouchers; }},
+     answer<&ApplicationAnswers::vouchers>},
     {"Three BBS In Which You Call (Area Code, Phone Number, SysOp) [3 Lines Givin]", 60, false,
-     [](ApplicationAnswers& a) -> ShortText& { return a.boardsCalled[0]; }},
-    {"2:", 60, false, [](ApplicationAnswers& a) -> ShortText& { return a.boardsCalled[1]; }},
-    {"3:", 60, true, [](ApplicationAnswers& a) -> ShortText& { return a.boardsCalled[2]; }},
-    {"Are You a Stoner?", 16, true, [](ApplicationAnswers& a) -> ShortText& { return a.stoner; }},
+     line<&ApplicationAnswers::boardsCalled, 0>},
+    {"2:", 60, false, line<&ApplicationAnswers::boardsCalled, 1>},
+    {"3:", 60, true, line<&ApplicationAnswers::boardsCalled, 2>},
+    {"Are You a Stoner?", 16, true, answer<&ApplicationAnswers::stoner>},
     {"Why Do You Want To Join ZYT??", 70, true,
-     [](ApplicationAnswers& a) -> ShortText& { return a.whyJoin; }},
+     answer<&ApplicationAnswers::whyJoin>},
 };
 
 const CentredQuestion secondCentredBlock[] = {
-    {"Define THC", 30, true, [](ApplicationAnswers& a) -> ShortText& { return a.thcDefinition; }},
+    {"Define THC", 30, true, answer<&ApplicationAnswers::thcDefinition>},
     {"The Significance OF 2600 Mhz.", 30, true,
-     [](ApplicationAnswers& a) -> ShortText& { return a.significance2600; }},
+     answer<&ApplicationAnswers::significance2600>},
     {"What is this:  /etc/passwd  ", 30, true,
-     [](ApplicationAnswers& a) -> ShortText& { return a.passwdMeaning; }},
+     answer<&ApplicationAnswers::passwdMeaning>},
     {"What Are Some UNIX, System 75 Accounts?", 70, true,
-     [](ApplicationAnswers& a) -> ShortText& { return a.unixAccounts; }},
-    {"What is a system 75", 20, true, [](ApplicationAnswers& a) -> ShortText& { return a.system75; }},
+     answer<&ApplicationAnswers::unixAccounts>},
+    {"What is a system 75", 20, true, answer<&ApplicationAnswers::system75>},
     {"What are your views on H/p/a/v/c Material?", 75, false,
-     [](ApplicationAnswers& a) -> ShortText& { return a.hpavViews; }},
+     answer<&ApplicationAnswers::hpavViews>},
 };
 
 const char* const blockInterlude = "Great, Ok 4 More Questions.... Then Your Personal Shit and We Audi.";
@@ -136,14 +148,14 @@ struct FormField {
 };
 
 const FormField personalDetailsFields[] = {
-    {16, 7, 29, [](ApplicationAnswers& a) -> ShortText& { return a.fullName; }},
-    {16, 8, 29, [](ApplicationAnswers& a) -> ShortText& { return a.addressLines[0]; }},
-    {16, 9, 29, [](ApplicationAnswers& a) -> ShortText& { return a.addressLines[1]; }},
-    {16, 10, 29, [](ApplicationAnswers& a) -> ShortText& { return a.city; }},
-    {16, 11, 3, [](ApplicationAnswers& a) -> ShortText& { return a.state; }},
-    {16, 12, 6, [](ApplicationAnswers& a) -> ShortText& { return a.zipCode; }},
-    {26, 13, 0, [](ApplicationAnswers& a) -> ShortText& { return a.voicePhone; }},
-    {20, 14, 11, [](ApplicationAnswers& a) -> ShortText& { return a.dateOfBirth; }},
+    {16, 7, 29, answer<&ApplicationAnswers::fullName>},
+    {16, 8, 29, line<&ApplicationAnswers::addressLines, 0>},
+    {16, 9, 29, line<&ApplicationAnswers::addressLines, 1>},
+    {16, 10, 29, answer<&ApplicationAnswers::city>},
+    {16, 11, 3, answer<&ApplicationAnswers::state>},
+    {16, 12, 6, answer<&ApplicationAnswers::zipCode>},
+    {26, 13, 0, answer<&ApplicationAnswers::voicePhone>},
+    {20, 14, 11, answer<&ApplicationAnswers::dateOfBirth>},
 };
 
 const char* const fileNameQuestion =
@@ -198,11 +210,11 @@ void askSingleScreenQuestions(ApplicationAnswers& answers) {
         if (q.phoneNumber) {
             writeLineOf(phoneMask);
             gotoXY(3, fieldPictureRow);
-            answers.*q.field = editPhoneNumber();
+            q.field(answers) = editPhoneNumber();
         } else {
             writeLineOf(textFieldPicture);
             gotoXY(2, fieldPictureRow);
-            answers.*q.field = editLine(singleScreenLimit);
+            q.field(answers) = editLine(singleScreenLimit);
         }
     }
 }

@@ -8,6 +8,8 @@ test's own.
 unwritable  As nobody in a directory of mode 555: no file can be made there,
             so the run ends by itself at the file name with "Runtime error
             005" and status 5 (and does not ask for a name forever).
+fifo-nodelist  A FIFO as ZYT.004, which nobody writes: NodeList ends the run at
+            once with "Runtime error 005", never waiting in the open.
 same-name   Two callers apply at once under the same name: there are two whole
             files under two names (the second caller was refused the name and
             typed another), never one file of both, and no temporary file.
@@ -173,7 +175,20 @@ def case_same_name(program, work):
     return 0
 
 
-CASES = {"unwritable": case_unwritable, "same-name": case_same_name}
+def case_fifo_nodelist(program, work):
+    os.mkfifo(os.path.join(work, "ZYT.004"))
+    door = Door(program, work)
+    door.send(b"abc")
+    door.wait_output(b"Apply As Node")
+    chosen = time.time()
+    door.send(b"\x1b[B" * 3 + b"\r")  # NodeList
+    expect(door.wait_end() == 5, "exit status %s, not 5" % door.status)
+    expect(time.time() - chosen < 5, "the run took %.1f s to end" % (time.time() - chosen))
+    expect(b"Runtime error 005 at 0000:0B2E." in door.output, "no run-time error line")
+    return 0
+
+
+CASES = {"unwritable": case_unwritable, "same-name": case_same_name, "fifo-nodelist": case_fifo_nodelist}
 
 
 def main():

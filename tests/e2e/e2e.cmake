@@ -18,8 +18,9 @@ if(Python3_Interpreter_FOUND AND ZYT_TMUX)
   list(TRANSFORM zyt_tmux_scenarios PREPEND e2e. OUTPUT_VARIABLE zyt_e2e_tests)
   set_tests_properties(${zyt_e2e_tests} e2e.output.cp437 e2e.output.truecolor e2e.output.sixteen-colours
                        PROPERTIES TIMEOUT 300 ENVIRONMENT "ZYT_HUB_BOARD_PHONE=${hubBoardPhone};PYTHONDONTWRITEBYTECODE=1")
-  # Whole applications through doors: where no file can be made, two callers under one name.
-  foreach(case unwritable same-name)
+  # Through doors: a whole application where no file can be made, two callers applying under
+  # one name, a FIFO as the nodelist.
+  foreach(case unwritable same-name fifo-nodelist)
     add_test(NAME e2e.doors.${case}
              COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/e2e/doors.py $<TARGET_FILE:zyt> ${case})
     set_tests_properties(e2e.doors.${case} PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77
