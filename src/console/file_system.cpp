@@ -108,6 +108,12 @@ public:
             // fails just as surely when the name is taken.
             done = ::link(from.c_str(), to.c_str());
             if (done == 0) ::unlink(from.c_str());
+            // Nor links: a look first, then the rename.
+            if (done != 0 && (errno == EPERM || errno == EOPNOTSUPP)) {
+                struct stat info {};
+                if (::lstat(to.c_str(), &info) == 0) errno = EEXIST;
+                else done = ::rename(from.c_str(), to.c_str());
+            }
         }
         if (done == 0) return 0;
         return refusesOnlyThisName(errno) ? nameRefused : ioErrorNumber(errno, HostCall::rename);

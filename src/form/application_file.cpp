@@ -10,6 +10,7 @@
 #include "console/file_system.h"
 #include "console/host_encoding.h"
 #include "console/keyboard_line.h"
+#include "console/pc_colours.h"
 #include "form/application_form.h"
 #include "network_settings.h"
 
@@ -157,7 +158,8 @@ std::optional<ApplicationFile> ApplicationFile::start(const ShortText& stem) {
     // A name of its own in the directory; one left by a run killed outright
     // is passed over.
     for (unsigned attempt = 0; file.temporary_.empty(); ++attempt) {
-        const std::string temporary = ".zyt-" + std::to_string(::getpid()) + "-" + std::to_string(attempt) + ".tmp";
+        const std::string temporary =
+            ".zyt-" + std::to_string(::getpid()) + "-" + std::to_string(attempt) + ".tmp";
         if (file.text_.createNew(ShortText(temporary))) file.temporary_ = temporary;
         else if (attempt == 100) ioFailureStop(ioError::accessDenied, FileOperation::createForWriting);
     }
@@ -201,13 +203,13 @@ void saveApplication(const ApplicationAnswers& answers, ApplicationFile file) {
     }
     while (!file.putInPlace()) askAnotherFileName(file);
     clearScreen();
-    setTextColor(15);
+    setTextColor(white);
     for (const ShortText& row : closingScreenRows()) {
         writeText(row);
         writeLine();
     }
     readKeyboardLine();
-    setTextColor(11);
+    setTextColor(lightCyan);
     file.text().close();
 }
 
