@@ -37,6 +37,7 @@ void removeRow(int row) {
     std::memmove(cells + cellOffset(1, row), cells + cellOffset(1, row + 1),
                  cellOffset(1, screenRows) - cellOffset(1, row));
     fillRow(screenRows, console.attribute);
+    console.platform->rowRemoved(row);
 }
 
 void lineFeed() {

@@ -47,6 +47,11 @@ public:
     virtual void tone(std::uint16_t hertz) = 0;
     // The console bell (byte 7 written to the screen).
     virtual void bell() = 0;
+    // The console removed this row of its screen: the rows below it moved
+    // up one, the last row is new (a deleted line, a scroll at the bottom).
+    // Told before the screen is next presented, for a terminal that moves
+    // what it showed before the program along.
+    virtual void rowRemoved(int /*row*/) {}
 
     // The break key was pressed and the console has not taken it yet. Only
     // looks at a flag: the console asks at each of its break checks.

@@ -50,6 +50,7 @@ void Renderer::layOut() {
 
 void Renderer::invalidate() {
     shownValid_ = false;
+    earlier_.forget();
     cursor_ = {};
     cursorVisible_.reset();
     pen_ = Pen{};
@@ -70,12 +71,45 @@ void Renderer::clearTerminal(std::string& out) {
     cursor_ = {1, 1};
     shownValid_ = false;
     clearFirst_ = false;
+    earlier_.forget();
 }
 
 std::string Renderer::start() {
     std::string out;
     clearTerminal(out);
     return out;
+}
+
+std::string Renderer::startKeepingPicture() {
+    std::string out;
+    resetColours(out);
+    out += sequence::resetMargins;
+    cursor_ = {};
+    // What lies beyond the screen the program never covers: cleared.
+    if (columns_ > width_)
+        for (int row = 1; row <= height_; ++row) {
+            moveTo(out, row, width_ + 1);
+            out += sequence::eraseLineRight;
+        }
+    if (rows_ > height_) {
+        moveTo(out, height_ + 1, 1);
+        out += sequence::eraseBelow;
+    }
+    cursor_ = {};  // the erases leave it, but not every terminal has it
+    std::fill(shown_.begin(), shown_.end(), CellLook{});
+    earlier_.keep(width_, screenRowsShown_);
+    for (int row = 1; row <= screenRowsShown_; ++row)
+        std::fill_n(shown_.begin() + static_cast<std::ptrdiff_t>(indexOf(row, 1)), width_, EarlierPicture::look(row));
+    shownValid_ = true;
+    clearFirst_ = false;
+    composedFrom_.reset();
+    return out;
+}
+
+void Renderer::rowRemoved(int row) {
+    if (!earlier_.any()) return;
+    earlier_.rowRemoved(row);
+    composedFrom_.reset();
 }
 
 CellLook Renderer::lookOf(std::uint8_t byte, std::uint8_t attr) const {
@@ -110,12 +144,41 @@ void Renderer::compose(const VideoBuffer& cells) {
     }
     const bool noticeMade = composedFrom_.has_value();
     composedFrom_ = cells;
+    if (earlier_.any()) holdEarlierPicture();
     if (!noticeRow_ || noticeMade) return;
     std::string notice = " Please enlarge the terminal to 80x25; it is " + std::to_string(columns_) + "x" +
                          std::to_string(rows_) + ".";
     for (int column = 1; column <= width_; ++column) {
         auto ch = static_cast<std::uint8_t>(column <= static_cast<int>(notice.size()) ? notice[column - 1] : ' ');
         target_[indexOf(noticeRow_, column)] = lookOf(ch, noticeAttr);
+    }
+}
+
+// The cells that still hold the terminal's earlier picture are to show it.
+void Renderer::holdEarlierPicture() {
+    earlier_.screenNow(*composedFrom_);
+    for (int row = 1; row <= screenRowsShown_; ++row)
+        for (int column = 1; column <= width_; ++column)
+            if (int held = earlier_.rowHeld(row, column)) target_[indexOf(row, column)] = EarlierPicture::look(held);
+    composedFrom_.reset();  // the target is no longer the screen's alone
+}
+
+// After the scroll, a cell that is to show the earlier picture where the
+// terminal does not show it there (no scroll brought it) can only be
+// written as the program's screen has it; so can the neighbour of a last
+// column cell pushed into place, which is written again.
+void Renderer::settleEarlierPicture(const VideoBuffer& cells) {
+    auto takeProgramCell = [&](int row, int column) {
+        if (!earlier_.rowHeld(row, column)) return;
+        earlier_.drop(row, column);
+        const std::size_t at = cellOffset(column, row);
+        target_[indexOf(row, column)] = lookOf(cells[at], cells[at + 1]);
+    };
+    for (int row = 1; row <= screenRowsShown_; ++row) {
+        for (int column = 1; column <= width_; ++column)
+            if (needsDrawing(row, column)) takeProgramCell(row, column);
+        if (columns_ >= 2 && pushedIntoLastColumn(row, columns_) && needsDrawing(row, columns_))
+            takeProgramCell(row, columns_ - 1);
     }
 }
 
@@ -126,7 +189,7 @@ std::string Renderer::rewrite(int row, int from, int to) const {
     for (int column = from; column < to; ++column) {
         std::size_t at = indexOf(row, column);
         CellLook cell = target_[at];
-        if (!shownValid_ || cell != shown_[at] || !penDraws(pen_, cell)) return {};
+        if (!shownValid_ || cell != shown_[at] || cell.glyph == unknownGlyph || !penDraws(pen_, cell)) return {};
         TerminalGlyph glyph = terminalGlyph(cell.glyph, style_.utf8);
         if (!glyph.steadyWidth) return {};
         s += glyph.bytes;
@@ -229,6 +292,7 @@ std::string Renderer::frame(const VideoBuffer& cells, int cursorX, int cursorY) 
     std::string out;
     if (clearFirst_) clearTerminal(out);
     scrollIfShorter(out);
+    if (earlier_.any()) settleEarlierPicture(cells);
     for (int row = 1; row <= height_; ++row) {
         if (rowShown(row)) continue;
         for (int column = 1; column <= width_; ++column) {

@@ -19,6 +19,7 @@
 #include "console/video_buffer.h"
 #include "terminal/cell_look.h"
 #include "terminal/cursor_moves.h"
+#include "terminal/earlier_picture.h"
 #include "terminal/pen.h"
 
 namespace zyt {
@@ -44,6 +45,13 @@ public:
     void invalidate();
     // Bytes for the start of the run: the whole terminal cleared once.
     std::string start();
+    // Bytes for the start of the run on a terminal whose picture stays
+    // where the screen goes (see EarlierPicture); beyond the screen the
+    // terminal is cleared.
+    std::string startKeepingPicture();
+    // The console removed this row of its screen: the rows below it moved
+    // up one (a deleted line, a scroll at the bottom).
+    void rowRemoved(int row);
     // Bytes that bring the terminal from what it shows to these cells with
     // the cursor at (cursorX, cursorY), 1-based. Empty when nothing changed.
     std::string frame(const VideoBuffer& cells, int cursorX, int cursorY);
@@ -64,6 +72,8 @@ private:
     void moveTo(std::string& out, int row, int column);
     std::string rewrite(int row, int from, int to) const;
     void scrollIfShorter(std::string& out);
+    void holdEarlierPicture();
+    void settleEarlierPicture(const VideoBuffer& cells);
     void resetColours(std::string& out);
     void clearTerminal(std::string& out);
     void showCursor(std::string& out, bool visible);
@@ -89,6 +99,7 @@ private:
     // The screen target_ was made from, to make again only the rows that
     // changed; empty before the first frame of a layout.
     std::optional<VideoBuffer> composedFrom_;
+    EarlierPicture earlier_;
 };
 
 }  // namespace zyt

@@ -117,15 +117,23 @@ Region bestRegionDown(int rows, int distance, const PerRow& savedMoving, const P
 
 std::optional<Scroll> planScroll(ScreenRows wanted, ScreenRows shown, bool blanksInBackground) {
     const int rows = wanted.rows(), width = wanted.width;
-    if (rows < fewestChangedRows || rows > screenRows || shown.rows() != rows || shown.width != width) return {};
+    if (rows < 2 || rows > screenRows || shown.rows() != rows || shown.width != width) return {};
     // cellsToWrite[r]: the cells row r needs written where it stands.
     PerRow cellsToWrite{};
     int changedRows = 0;
+    // A changed row that holds cells no one can write (what the terminal
+    // showed before the program) is worth a scroll however few rows changed.
+    bool unwritableCells = false;
     for (int row = 1; row <= rows; ++row) {
         cellsToWrite[row] = cellsDiffering(wanted.row(row), shown.row(row));
-        if (cellsToWrite[row]) ++changedRows;
+        if (!cellsToWrite[row]) continue;
+        ++changedRows;
+        const auto cells = wanted.row(row);
+        unwritableCells = unwritableCells || std::any_of(cells.begin(), cells.end(), [](CellLook cell) {
+                              return cell.glyph == unknownGlyph;
+                          });
     }
-    if (changedRows < fewestChangedRows) return {};
+    if (changedRows < fewestChangedRows && !unwritableCells) return {};
     std::array<std::uint64_t, screenRows + 1> wantedHash{}, shownHash{};
     for (int row = 1; row <= rows; ++row) {
         wantedHash[row] = rowHash(wanted.row(row));

@@ -47,7 +47,10 @@ TerminalPlatform::TerminalPlatform(Options options)
     session_.useUtf8(options.style.utf8);
     auto [columns, rows] = session_.size();
     renderer_.resize(columns, rows);
-    session_.write(renderer_.start());
+    // On a terminal the operator's last screen stays for the program to
+    // scroll away; a caller's screen holds the board's own output, in any
+    // state, and is cleared.
+    session_.write(session_.onTerminal() ? renderer_.startKeepingPicture() : renderer_.start());
 }
 
 TerminalPlatform::~TerminalPlatform() { finish(); }

@@ -27,7 +27,8 @@ public:
     // COLORTERM is truecolor or 24bit.
     static Options fromEnvironment();
 
-    // Takes the terminal and clears it.
+    // Takes the terminal; clears it in a door (on a terminal its picture
+    // stays for the program to scroll away).
     explicit TerminalPlatform(Options options);
     ~TerminalPlatform() override;
 
@@ -38,6 +39,7 @@ public:
     void sleepMs(std::uint16_t ms) override { session_.sleepMs(ms); }
     void tone(std::uint16_t hertz) override;
     void bell() override;
+    void rowRemoved(int row) override { renderer_.rowRemoved(row); }
     bool breakRequested() override { return session_.breakRequested(); }
     void clearBreak() override { session_.clearBreak(); }
     Ending ending() override { return session_.ending(); }

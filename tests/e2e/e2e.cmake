@@ -4,7 +4,7 @@
 find_package(Python3 COMPONENTS Interpreter)
 find_program(ZYT_TMUX tmux)
 if(Python3_Interpreter_FOUND AND ZYT_TMUX)
-  set(zyt_tmux_scenarios break tour refusal no-nodelist application disk-full
+  set(zyt_tmux_scenarios break tour earlier-screen refusal no-nodelist application disk-full
       hangup-questionnaire hangup-closing resize suspend typed-ahead-break typed-ahead-credits)
   foreach(scenario ${zyt_tmux_scenarios})
     add_test(NAME e2e.${scenario}

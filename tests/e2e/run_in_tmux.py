@@ -102,6 +102,32 @@ def scenario_break(pane):
     pane.expect_same_modes()
 
 
+def scenario_earlier_screen(pane):
+    """The welcome's wipe scrolls away what the terminal showed: the shell's
+    last lines move up a row a step, never a blank screen in between."""
+    # seq prints 30 lines: rows 1-24 show lines 7-30, row 25 has the cursor.
+    pane.wait_for("the shell's lines", lambda: "earlier line 30" in pane.text())
+    seen_moved = False
+    deadline = time.time() + 20
+    while True:
+        rows = pane.text().split("\n")[:25]
+        if "Welcome to ZYT Network" in rows[0]:
+            break
+        expect(time.time() < deadline, "no greeting; the pane shows:\n%s" % "\n".join(rows))
+        # Blank at the last step only: it leaves the old row 25 on row 1.
+        shown = [row.rstrip() for row in rows if row.strip()]
+        if shown:
+            first = int(shown[0].split()[-1]) if shown[0].startswith("earlier line ") else 0
+            expect(rows[0].rstrip() == shown[0] and shown == ["earlier line %d" % n for n in range(first, 31)],
+                   "not the shell's lines as one run from row 1:\n%s" % "\n".join(rows))
+            seen_moved = seen_moved or first > 7
+        time.sleep(0.01)
+    expect(seen_moved, "the shell's lines were never seen moving up")
+    expect_text(pane, "Welcome to ZYT Network", 25, 1, {RED})
+    pane.keys("C-c")
+    pane.expect_status(BREAK_STATUS)
+
+
 def scenario_tour(pane):
     """The welcome, every information screen and the credits, status 0."""
     # The greeting page in red, its spinner prompt; the title page.
@@ -351,6 +377,7 @@ def scenario_suspend(pane):
 SCENARIOS = {
     "break": (scenario_break, {}),
     "tour": (scenario_tour, {}),
+    "earlier-screen": (scenario_earlier_screen, {"env": {"EARLIER_LINES": "30"}}),
     "refusal": (scenario_refusal, {}),
     "no-nodelist": (scenario_no_nodelist, {"nodelist": False}),
     "application": (scenario_application, {}),

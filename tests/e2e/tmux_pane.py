@@ -42,6 +42,7 @@ set -m
 cd "$WORK"
 record before stty -g
 if [ -n "$FILE_LIMIT" ]; then ulimit -f "$FILE_LIMIT"; fi
+if [ -n "$EARLIER_LINES" ]; then seq -f 'earlier line %g' "$EARLIER_LINES"; fi
 "$ZYT"
 status=$?
 stops=0
@@ -210,7 +211,7 @@ class Pane:
         # The pane's processes inherit this from the tmux server it starts.
         self.env = dict(os.environ, LC_ALL="C.UTF-8", ZYT=program, WORK=self.work,
                         ZYT_SOUND_DEVICE="none", PROMPT=PROMPT)
-        for name in ("COLORTERM", "FILE_LIMIT", "TMUX"):
+        for name in ("COLORTERM", "FILE_LIMIT", "EARLIER_LINES", "TMUX"):
             self.env.pop(name, None)
         self.env.update(env or {})
         self.tmux("-f", "/dev/null", "new-session", "-d", "-x", "80", "-y", "25", "-s", "e2e",

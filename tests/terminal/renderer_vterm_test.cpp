@@ -3,6 +3,7 @@
 // blink), the cursor at the console's cursor, and must never have scrolled.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include "console/console.h"
 #include "console/cp437.h"
 #include "console/utf8.h"
+#include "screens/screens.h"
 #include "support/test_platform.h"
 #include "terminal/emulated_terminal.h"
 #include "terminal/glyphs.h"
@@ -90,13 +92,33 @@ std::string strayControls(std::string_view bytes) {
     return found;
 }
 
+// What the terminal showed before the program, row by row: text in a few
+// colours, as a shell's output might be, all but the last column (writing
+// there could wrap or scroll).
+std::string earlierRowText(int row, int columns) {
+    std::string text = "$ earlier output, row " + std::to_string(row) + " ";
+    while (static_cast<int>(text.size()) < columns - 1) text += static_cast<char>('a' + (row + text.size()) % 26);
+    return text.substr(0, static_cast<std::size_t>(columns - 1)) + " ";
+}
+
+enum class Start { cleared, keepingPicture };
+
 class Harness {
 public:
-    Harness(TerminalStyle style, int columns, int rows, bool wideDoubtful = false)
+    Harness(TerminalStyle style, int columns, int rows, bool wideDoubtful = false, Start start = Start::cleared)
         : style_(style), columns_(columns), rows_(rows), wideDoubtful_(wideDoubtful), renderer_(style),
           terminal_(columns, rows, vgaByAnsi) {
         renderer_.resize(columns, rows);
-        feed(renderer_.start());
+        if (start == Start::cleared) {
+            feed(renderer_.start());
+            return;
+        }
+        std::string earlier;
+        for (int row = 1; row <= rows; ++row)
+            earlier += "\x1b[" + std::to_string(row) + "H\x1b[" + std::to_string(31 + row % 7) + "m" +
+                       earlierRowText(row, columns).substr(0, static_cast<std::size_t>(columns - 1));
+        terminal_.feed(earlier + "\x1b[m");
+        feed(renderer_.startKeepingPicture());
     }
 
     void resize(int columns, int rows) {
@@ -147,14 +169,15 @@ public:
     int noticeRow() const { return fits() ? 0 : std::min(rows_, 26); }
 
     // The differences between the emulated terminal and the shot, empty
-    // when it shows the shot exactly.
-    std::string differences(const Shot& shot) const {
+    // when it shows the shot exactly; the first `earlierRows` rows are left
+    // out (they still show what the terminal showed before).
+    std::string differences(const Shot& shot, int earlierRows = 0) const {
         std::ostringstream out;
         int count = 0;
         auto report = [&](int x, int y, const std::string& what) {
             if (count++ < 8) out << "(" << x << "," << y << ") " << what << "; ";
         };
-        for (int y = 1; y <= shownRows(); ++y)
+        for (int y = earlierRows + 1; y <= shownRows(); ++y)
             for (int x = 1; x <= shownColumns(); ++x) {
                 if (nearDoubtful(x, y)) continue;
                 std::uint8_t ch = shot.cells[cellOffset(x, y)], attr = shot.cells[cellOffset(x, y) + 1];
@@ -192,6 +215,7 @@ public:
         return text;
     }
 
+    int width() const { return columns_; }
     const EmulatedTerminal& terminal() const { return terminal_; }
     Renderer& renderer() { return renderer_; }
 
@@ -472,6 +496,70 @@ TEST_F(RendererOnTerminal, FinishLeavesThePictureTheCursorAndPlainColours) {
         EXPECT_EQ(cell.foreground.kind, EmulatedTerminal::Colour::terminalDefault);
         EXPECT_EQ(cell.background.kind, EmulatedTerminal::Colour::terminalDefault);
     }
+}
+
+// The renderer fed live from the console (which the recorded frames cannot
+// be: the wipe's frames all look alike, and the rows the console removes
+// are told between them).
+class LiveTerminal : public TestPlatform {
+public:
+    explicit LiveTerminal(Harness& harness, std::function<void(const Shot&)> check)
+        : harness_(harness), check_(std::move(check)) {}
+    void present(const VideoBuffer& cells, int cursorX, int cursorY) override {
+        TestPlatform::present(cells, cursorX, cursorY);
+        const Shot shot{cells, cursorX, cursorY};
+        harness_.show(shot);
+        check_(shot);
+    }
+    void rowRemoved(int row) override {
+        harness_.renderer().rowRemoved(row);
+        rowsRemoved.push_back(row);
+    }
+    std::vector<int> rowsRemoved;
+
+private:
+    Harness& harness_;
+    std::function<void(const Shot&)> check_;
+};
+
+// On a terminal the welcome's first wipe scrolls away what the terminal
+// showed before the program: after k steps its rows k+1 and below stand on
+// rows 1 and below, every other cell shows the program's screen, and once
+// the wipe is over nothing of it is left. Nothing scrolls but by margins.
+TEST(RendererOnTerminalKeepingItsPicture, TheFirstWipeScrollsTheEarlierPictureAway) {
+    for (SizeCase size : {SizeCase{80, 25}, SizeCase{100, 30}, SizeCase{80, 24}, SizeCase{60, 20}})
+        for (const StyleCase& style : {styles[0], styles[4]}) {
+            SCOPED_TRACE(testing::Message() << size.columns << "x" << size.rows << " " << style.name);
+            Harness harness(style.style, size.columns, size.rows, false, Start::keepingPicture);
+            int wipeFrames = 0, laterFrames = 0;
+            LiveTerminal* live = nullptr;
+            auto check = [&](const Shot& shot) {
+                const bool wiping = std::all_of(shot.cells.begin(), shot.cells.end(), [i = 0](std::uint8_t b) mutable {
+                    return b == (i++ % 2 ? 0x07 : ' ');
+                });
+                if (!wiping) {
+                    ++laterFrames;
+                    ASSERT_EQ(harness.differences(shot), "") << "after the wipe";
+                    return;
+                }
+                ++wipeFrames;
+                const int steps = static_cast<int>(live->rowsRemoved.size());
+                const int earlierRows = std::max(harness.shownRows() - steps, 0);
+                for (int row = 1; row <= earlierRows; ++row)
+                    ASSERT_EQ(harness.rowText(row).substr(0, static_cast<std::size_t>(harness.shownColumns())),
+                              earlierRowText(row + steps, harness.width()).substr(0, static_cast<std::size_t>(harness.shownColumns())))
+                        << "row " << row << " after " << steps << " steps";
+                ASSERT_EQ(harness.differences(shot, earlierRows), "") << "after " << steps << " steps";
+            };
+            LiveTerminal platform(harness, check);
+            live = &platform;
+            startConsole(platform);
+            platform.typeAt(5000, "a");
+            platform.typeAt(10000, "b");
+            playWelcome();
+            EXPECT_EQ(wipeFrames, 24);
+            EXPECT_GT(laterFrames, 10);
+        }
 }
 
 // On a terminal that draws the doubtful glyphs two cells wide only their
