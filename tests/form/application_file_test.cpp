@@ -293,6 +293,19 @@ int statusInChild(F&& body) {
     return static_cast<std::int8_t>(WEXITSTATUS(wait));
 }
 
+TEST_F(ApplicationFiles, AFileThatMayNotBeWrittenIsARefusedName) {
+    writeWholeFile("THEIRS.ZYT", "not the caller's to replace");
+    ASSERT_EQ(::chmod(".", 0777), 0);
+    EXPECT_EQ(statusInChild([] {
+                  // Root may write any file: the child gives up root for nobody.
+                  if (::geteuid() == 0 ? ::setuid(65534) != 0 : ::chmod("THEIRS.ZYT", 0444) != 0) return false;
+                  return !ApplicationFile::start("THEIRS") && ApplicationFile::start("MINE");
+              }),
+              -1)
+        << "refused, and another name taken";
+    EXPECT_EQ(readWholeFile("THEIRS.ZYT"), "not the caller's to replace");
+}
+
 // Where no file can be made in the directory, every name would be refused:
 // the run stops with the error's number instead of trapping the operator.
 TEST_F(ApplicationFiles, NoFileCanBeMadeStopsTheRun) {
