@@ -2,7 +2,8 @@
 # make test   builds everything with the sanitizers and runs every test
 # make bench  builds and runs the benchmarks (ZYT_PACING_WAITS=100 for a shorter run)
 # make fuzz   runs every fuzzer for FUZZ_SECONDS each (new faults land in tests/fuzz/regressions/)
-# make screenshots  pictures of the main screens in xterm with a VGA font, into docs/pictures/
+# make screenshots  pictures of the main screens and of each picture source in xterm with a VGA
+#                   font, into docs/pictures/
 # make builds  every other configuration, warning-free: GCC Release and clang (tests, bench, fuzz)
 # make web    the program on a web page at http://127.0.0.1:PORT/ (WEB_PORT=N for a fixed port)
 # make install      builds the program and installs it under PREFIX (/usr/local), within DESTDIR
@@ -77,7 +78,7 @@ builds:
 
 screenshots: build web/node_modules/.package-lock.json
 	@tools/ensure-packages $(SCREENSHOT_PACKAGES) $(WEB_PACKAGES) chromium
-	@tools/screenshots build/zyt docs/pictures
+	@tools/screenshots build/zyt build/zytart docs/pictures
 	@node tests/web/browser_test.js build/zyt docs/pictures/web-page.png >/dev/null
 
 WEB_PORT ?= 0
