@@ -78,6 +78,8 @@ def leave_page(pane, prompt, column, row, colours):
 
 def expect_hangup_end(pane, hung_up_at):
     expect(pane.wait_status() == HANGUP_STATUS, "status %s after the hangup" % pane.record("status"))
+    # The wrapper records the end just after the status: wait for it too.
+    pane.wait_for("the record ended", lambda: pane.record("ended") is not None)
     took = float(pane.record("ended")) - hung_up_at
     expect(took < HANGUP_SECONDS, "the run ended %.1f s after the hangup" % took)
     print("the run ended %.2f s after the hangup" % took)
