@@ -5,6 +5,8 @@
 # make screenshots  pictures of the main screens and of each picture source in xterm with a VGA
 #                   font, into docs/pictures/
 # make builds  every other configuration, warning-free: GCC Release and clang (tests, bench, fuzz)
+# make lint    who includes whom in src/, and clang-tidy (.clang-tidy) on every source
+# make format  clang-format (.clang-format) on every C++ file; make format-check only looks
 # make web    the program on a web page at http://127.0.0.1:PORT/ (WEB_PORT=N for a fixed port)
 # make install      builds the program and installs it under PREFIX (/usr/local), within DESTDIR
 # make deb          builds the Debian package zyt_VERSION_ARCH.deb here
@@ -25,7 +27,8 @@ DEB_CHECK_PACKAGES := $(DEB_PACKAGES) lintian tmux python3
 BENCH_PACKAGES := $(BUILD_PACKAGES) libbenchmark-dev libncurses-dev libvterm-dev pkg-config ncurses-base
 SCREENSHOT_PACKAGES := python3 tmux xvfb xterm xdotool imagemagick fonts-pc
 
-.PHONY: all run test bench fuzz screenshots web build builds install deb deb-check clean
+.PHONY: all run test bench fuzz screenshots web build builds install deb deb-check clean lint format \
+        format-check
 
 all: build
 
@@ -76,6 +79,24 @@ builds:
 	  -DZYT_FUZZ=ON -DZYT_TESTS=OFF >/dev/null
 	@cmake --build build-fuzz -j $(JOBS) --target zyt_fuzz
 
+LINT_PACKAGES := $(TEST_PACKAGES) $(BENCH_PACKAGES) clang clang-tidy clang-format
+
+lint:
+	@tools/ensure-packages $(LINT_PACKAGES)
+	@tools/check-layers src
+	@cmake -S . -B build-lint -DCMAKE_CXX_COMPILER=clang++ -DZYT_BENCH=ON >/dev/null
+	@run-clang-tidy -quiet -p build-lint -j $(JOBS) '$(CURDIR)/(src|tests|bench|fuzz|tools)/' \
+	  >build-lint/tidy.log 2>&1 || { grep -v 'warnings generated' build-lint/tidy.log >&2; exit 1; }
+
+format:
+	@tools/ensure-packages clang-format
+	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+format-check:
+	@tools/ensure-packages clang-format
+	@git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run -Werror
+	@tools/check-columns
+
 screenshots: build web/node_modules/.package-lock.json
 	@tools/ensure-packages $(SCREENSHOT_PACKAGES) $(WEB_PACKAGES) chromium
 	@tools/screenshots build/zyt build/zytart docs/pictures
@@ -119,4 +140,4 @@ deb-check: deb
 	@packaging/deb-check build-deb/zyt_*.deb
 
 clean:
-	rm -rf build build-test build-bench build-fuzz build-release build-clang web/node_modules build-deb
+	rm -rf build build-test build-bench build-fuzz build-release build-clang build-lint web/node_modules build-deb

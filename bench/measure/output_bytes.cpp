@@ -102,7 +102,8 @@ void dumpOutput(const std::string& sequenceName) {
 }
 
 void measureOutput() {
-    Table table("Output: bytes written for each frame sequence at 80x25, UTF-8, 16 colours (goal: ours <= ncurses)",
+    Table table("Output: bytes written for each frame sequence at 80x25, UTF-8, 16 colours "
+                "(goal: ours <= ncurses)",
                 {"sequence", "frames", "ours", "ncurses", "ours/ncurses", "largest frame ours", "largest ncurses",
                  "shown right (ours, ncurses)"});
     std::size_t oursTotal = 0, cursesTotal = 0;

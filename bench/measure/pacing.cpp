@@ -7,6 +7,7 @@
 // thread's CPU time is its own (RUSAGE_THREAD).
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
@@ -104,7 +105,7 @@ void sleepThenSpin(std::uint16_t ms) {
 }
 
 double percentile(const std::vector<double>& sorted, double p) {
-    const auto i = static_cast<std::size_t>(p / 100.0 * static_cast<double>(sorted.size() - 1) + 0.5);
+    const auto i = static_cast<std::size_t>(std::lround(p / 100.0 * static_cast<double>(sorted.size() - 1)));
     return sorted[std::min(i, sorted.size() - 1)];
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -101,9 +102,9 @@ public:
         const Clock::time_point end = Clock::now() + 60s;
         while (!ready(screen_)) {
             if (Clock::now() >= end || ended_) {
-                std::string rows;
-                for (int row = 1; row <= 25; ++row) rows += screen_.rowText(row) + "\n";
-                throw StepFailed("never came: " + what + "; the screen showed:\n" + rows);
+                std::string message = "never came: " + what + "; the screen showed:\n";
+                for (int row = 1; row <= 25; ++row) message.append(screen_.rowText(row)).append("\n");
+                throw StepFailed(message);
             }
             readOnce(100ms);
         }
@@ -253,7 +254,7 @@ std::string applicationKeys() {
 
 double percentileOf(std::vector<double> values, double p) {
     std::sort(values.begin(), values.end());
-    const auto i = static_cast<std::size_t>(p / 100.0 * static_cast<double>(values.size() - 1) + 0.5);
+    const auto i = static_cast<std::size_t>(std::lround(p / 100.0 * static_cast<double>(values.size() - 1)));
     return values[std::min(i, values.size() - 1)];
 }
 
@@ -379,7 +380,8 @@ void measureProgram() {
         cpu.print();
     }
     if (failure.empty()) {
-        Table memory("Memory: a whole run (welcome, rules, subs, nodelist, an application, Exit To Dos, credits)",
+        Table memory("Memory: a whole run (welcome, rules, subs, nodelist, an application, "
+                     "Exit To Dos, credits)",
                      {"", "value"});
         memory.add({"exit status", std::to_string(status)});
         memory.add({"peak resident size (VmHWM)", std::to_string(peakKiB) + " KiB"});

@@ -5,6 +5,8 @@
 
 namespace zyt {
 
+// Laid out sixteen or eight glyphs a row, for the formatter to keep:
+// clang-format off
 const std::array<char32_t, 256> cp437ToUnicode = {
     // 0x00: blank, then the pictures of the control range
     U' ',    U'\u263A', U'\u263B', U'\u2665', U'\u2666', U'\u2663', U'\u2660', U'\u2022',
@@ -44,6 +46,7 @@ const std::array<char32_t, 256> cp437ToUnicode = {
     U'\u2261', U'\u00B1', U'\u2265', U'\u2264', U'\u2320', U'\u2321', U'\u00F7', U'\u2248',
     U'\u00B0', U'\u2219', U'\u00B7', U'\u221A', U'\u207F', U'\u00B2', U'\u25A0', U' ',
 };
+// clang-format on
 
 std::optional<std::uint8_t> unicodeToCp437(char32_t codePoint, bool picturesToo) {
     if (codePoint >= 0x20 && codePoint < 0x7F) return static_cast<std::uint8_t>(codePoint);

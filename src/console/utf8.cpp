@@ -21,7 +21,8 @@ std::optional<char32_t> Utf8Decoder::feed(std::uint8_t byte) {
     return std::nullopt;
 }
 
-void appendUtf8(std::string& out, char32_t cp) {
+void appendUtf8(std::string& out, char32_t codePoint) {
+    const char32_t cp = codePoint;
     if (cp < 0x80) {
         out += static_cast<char>(cp);
     } else if (cp < 0x800) {

@@ -26,7 +26,7 @@ constexpr std::uint16_t pulseFlashMs = 40;
 
 }  // namespace
 
-void spinnerPrompt(ShortText text) {
+void spinnerPrompt(const ShortText& text) {
     // A key typed during the previous screen must not end this prompt.
     if (keyPressed()) readKey();
 
@@ -49,7 +49,7 @@ void spinnerPrompt(ShortText text) {
     } while (!keyPressed());
 }
 
-void bouncePrompt(ShortText text, PcColour highlightColour, PcColour baseColour,
+void bouncePrompt(const ShortText& text, PcColour highlightColour, PcColour baseColour,
                   std::uint16_t frameDelayMs) {
     const std::size_t n = text.size();
     std::size_t p = 1;
@@ -72,7 +72,7 @@ void bouncePrompt(ShortText text, PcColour highlightColour, PcColour baseColour,
     }
 }
 
-void pulsePrompt(ShortText text) {
+void pulsePrompt(const ShortText& text) {
     const std::size_t n = text.size();
     setTextColor(white);
     moveColumns(-1);

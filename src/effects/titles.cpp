@@ -16,7 +16,7 @@ constexpr std::uint16_t ruleStepMs = 50;
 
 }  // namespace
 
-void writeCentred(PcColour colour, std::uint8_t row, ShortText text) {
+void writeCentred(PcColour colour, std::uint8_t row, const ShortText& text) {
     // The nearest integer to the exact centre, halves away from zero: an odd
     // spare width leaves the extra blank column on the right.
     long x = std::lround((80.0 - static_cast<double>(text.size())) / 2.0);
@@ -40,7 +40,7 @@ void growRule() {
     }
 }
 
-void sweepTitle(ShortText text, PcColour baseColour, std::uint16_t frameDelayMs) {
+void sweepTitle(const ShortText& text, PcColour baseColour, std::uint16_t frameDelayMs) {
     const std::size_t n = text.size();
     std::size_t p = 1;
     for (;;) {

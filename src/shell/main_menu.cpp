@@ -84,10 +84,10 @@ MenuItem chooseMenuItem() {
         if (key == 0) key = readKey();  // an extended key: its scan code
         // The scan codes are also the characters "H" (72) and "P" (80).
         if (key == scanUp) {
-            current = current == 1 ? 5 : static_cast<MenuItem>(current - 1);
+            current = static_cast<MenuItem>(current == 1 ? 5 : current - 1);
             highlightMenuItem(current);
         } else if (key == scanDown) {
-            current = current == 5 ? 1 : static_cast<MenuItem>(current + 1);
+            current = static_cast<MenuItem>(current == 5 ? 1 : current + 1);
             highlightMenuItem(current);
         } else if (key == keyEnter) {
             return current;

@@ -20,6 +20,8 @@ struct AltKey {
     char shifted;
     std::uint8_t scan;
 };
+// Laid out as the keyboard's rows, for the formatter to keep:
+// clang-format off
 constexpr std::array<AltKey, 47> altKeys = {{
     {'1', '!', 120}, {'2', '@', 121}, {'3', '#', 122}, {'4', '$', 123}, {'5', '%', 124},
     {'6', '^', 125}, {'7', '&', 126}, {'8', '*', 127}, {'9', '(', 128}, {'0', ')', 129},
@@ -33,6 +35,7 @@ constexpr std::array<AltKey, 47> altKeys = {{
     {'z', 'Z', 44}, {'x', 'X', 45}, {'c', 'C', 46}, {'v', 'V', 47}, {'b', 'B', 48},
     {'n', 'N', 49}, {'m', 'M', 50}, {',', '<', 51}, {'.', '>', 52}, {'/', '?', 53},
 }};
+// clang-format on
 
 std::optional<std::uint8_t> altScan(std::uint8_t byte) {
     for (const AltKey& key : altKeys)

@@ -48,7 +48,7 @@ TEST_F(ProgramRun, WelcomeEveryScreenAndTheCredits) {
         {a}, {a},                                      // the thanks page, the staff page
     };
     for (std::size_t i = 0; i < steps.size(); ++i)
-        for (Key k : steps[i]) platform.typeAt(5000.0 * (i + 1), k);
+        for (Key k : steps[i]) platform.typeAt(5000.0 * static_cast<double>(i + 1), k);
 
     EXPECT_EQ(statusOf([] { runProgram(); }), 0);
     EXPECT_EQ(platform.keysLeft(), 1u) << "the staff page's key is never read";

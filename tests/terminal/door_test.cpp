@@ -82,6 +82,7 @@ public:
         }
         env.push_back("LANG=" + lang);
         std::vector<char*> envp;
+        envp.reserve(env.size() + 1);
         for (std::string& entry : env) envp.push_back(entry.data());
         envp.push_back(nullptr);
 
@@ -484,10 +485,10 @@ int freeLocalPort() {
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof address;
-    bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    const bool bound = bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
     getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
     close(probe);
-    return ntohs(address.sin_port);
+    return bound ? ntohs(address.sin_port) : 0;
 }
 
 TEST_F(Door, TheReadmesSocatListenerHandsTheProgramTheSocket) {

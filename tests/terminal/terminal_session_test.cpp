@@ -57,6 +57,13 @@ struct PseudoTerminal {
     }
 };
 
+// Field by field: the padding of a termios is no part of the modes.
+bool sameModes(const termios& a, const termios& b) {
+    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+           a.c_lflag == b.c_lflag && std::equal(a.c_cc, a.c_cc + NCCS, b.c_cc) &&
+           cfgetispeed(&a) == cfgetispeed(&b) && cfgetospeed(&a) == cfgetospeed(&b);
+}
+
 struct RecordingPainter final : TerminalSession::Painter {
     int leavings = 0;
     int repaints = 0;
@@ -70,7 +77,7 @@ struct RecordingPainter final : TerminalSession::Painter {
 // end then returns that key, and the test fails instead of hanging.
 class Rescue {
 public:
-    Rescue(int fd, std::function<void()> first = {}) : thread_([this, fd, first] {
+    Rescue(int fd, const std::function<void()>& first = {}) : thread_([this, fd, first] {
         if (first) first();
         std::unique_lock lock(mutex_);
         if (!done_.wait_for(lock, 10s, [this] { return cancelled_; })) {
@@ -112,7 +119,7 @@ TEST_F(TerminalSessionTest, RawModeWhileItRunsAndTheModesBackAfter) {
         EXPECT_EQ(raw.c_cc[VMIN], 1);
     }
     termios after = pty.modes();
-    EXPECT_EQ(std::memcmp(&before, &after, sizeof before), 0);
+    EXPECT_TRUE(sameModes(before, after));
 }
 
 TEST_F(TerminalSessionTest, KeysTypedDuringADelayAreReadAndKeptInOrder) {
@@ -314,7 +321,7 @@ TEST_F(TerminalSessionTest, EndOfInputFromAPipeEndsTheRunOnceItsKeysAreUsedAndTo
     TerminalSession session({fds[0], pty.slave, true}, screen);
     EXPECT_FALSE(session.onTerminal());
     termios during = pty.modes();
-    EXPECT_EQ(std::memcmp(&before, &during, sizeof before), 0);
+    EXPECT_TRUE(sameModes(before, during));
     [[maybe_unused]] ssize_t n = write(fds[1], "q\x1b[A\x1b", 5);
     close(fds[1]);
     session.sleepMs(5);  // reads it all, up to the end

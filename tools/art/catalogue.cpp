@@ -45,7 +45,8 @@ std::string constant(const CatalogueImage& image, std::size_t length) {
 std::string imageConstantsSource(const std::vector<CatalogueImage>& images) {
     std::ostringstream out;
     out << "// Made by zytart from the picture sources in src/assets/art: edit those, not this.\n"
-           "#include \"assets/screen_images.h\"\n\n#include <cstdint>\n\nnamespace zyt {\n\nnamespace {\n\n";
+           "#include \"assets/screen_images.h\"\n\n#include <cstdint>\n\n"
+           "namespace zyt {\n\nnamespace {\n\n";
     std::vector<std::size_t> lengths;
     for (const CatalogueImage& image : images) {
         std::vector<std::uint8_t> bytes = encodeCrunched(image.picture);

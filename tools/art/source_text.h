@@ -28,7 +28,7 @@ bool isBlank(const std::u32string& line);
 // follows a space.
 std::u32string withoutComment(const std::u32string& line);
 // "[name args]  # comment" -> "name args", or empty if the line is no header.
-std::u32string sectionHeader(const std::u32string& line);
+std::u32string sectionHeader(const std::u32string& text);
 
 std::string toUtf8(std::u32string_view text);
 
