@@ -45,6 +45,15 @@ void scrollMargins(std::string& out, int top, int bottom) {
     out += "\x1b[" + std::to_string(top) + ';' + std::to_string(bottom) + 'r';
 }
 
+void graphicRendition(std::string& out, std::span<const std::string_view> parameters) {
+    out += "\x1b[";
+    for (std::size_t i = 0; i < parameters.size(); ++i) {
+        if (i) out += ';';
+        out += parameters[i];
+    }
+    out += 'm';
+}
+
 }  // namespace sequence
 
 TerminalDifferences terminalDifferences(std::string_view term) {

@@ -4,6 +4,7 @@
 // differ, the difference is a row of the table below.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,8 @@ void cursorBack(std::string& out, int n);
 void cursorColumn(std::string& out, int column);
 // DECSTBM: scroll margins around rows top to bottom.
 void scrollMargins(std::string& out, int top, int bottom);
+// SGR with these parameters, ';' between.
+void graphicRendition(std::string& out, std::span<const std::string_view> parameters);
 
 }  // namespace sequence
 

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "terminal/colours.h"
+#include "terminal/escape_sequences.h"
 
 namespace zyt {
 
@@ -37,12 +38,7 @@ void changePen(std::string& out, Pen& pen, CellLook cell, bool truecolor) {
         count = 3;
         foregroundChanges = backgroundChanges = true;
     }
-    out += "\x1b[";
-    for (std::size_t i = 0; i < count; ++i) {
-        if (i) out += ';';
-        out += parameters[i];
-    }
-    out += 'm';
+    sequence::graphicRendition(out, std::span(parameters).first(count));
     if (foregroundChanges) pen.foreground = foreground;
     if (backgroundChanges) pen.background = background;
     if (blinkChanges) pen.blink = blink;

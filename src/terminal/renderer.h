@@ -54,6 +54,8 @@ public:
     void rowRemoved(int row);
     // Bytes that bring the terminal from what it shows to these cells with
     // the cursor at (cursorX, cursorY), 1-based. Empty when nothing changed.
+    // Screens in between may be left out (a link too slow to take them
+    // all): the bytes always go from what the terminal was last given.
     std::string frame(const VideoBuffer& cells, int cursorX, int cursorY);
     // Bytes for the end of the run: colours reset, the cursor left where
     // the console left it, so the shell's prompt comes there.
