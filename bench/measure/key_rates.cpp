@@ -1,13 +1,16 @@
 // How fast the built program takes keys at the menu, as a BBS door on a
-// socket (a caller who pastes): keys the menu ignores, and down arrows that
-// move the highlight. Each count is doubled until a round takes a second.
+// socket (a caller who pastes) and on a pseudo-terminal: keys the menu
+// ignores, and down arrows that move the highlight. Each count is doubled
+// until a round takes a second.
 #include <array>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <fcntl.h>
 #include <poll.h>
+#include <pty.h>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -35,16 +38,26 @@ constexpr std::array<std::string_view, 5> itemMarks = {"If you wish to become", 
                                                        "A small descriptive echo", "Look At The Nodelist",
                                                        "Hmmm.. Exit To Dos"};
 
-class DoorOnSocket {
+class ProgramAtKeys {
 public:
-    explicit DoorOnSocket(const std::filesystem::path& directory) {
-        int ends[2];
-        if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) throw std::runtime_error("no socket pair");
-        pid_ = fork();
+    enum Connection { door, terminal };
+    ProgramAtKeys(const std::filesystem::path& directory, Connection connection) {
+        int ends[2] = {-1, -1};
+        if (connection == door) {
+            if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) throw std::runtime_error("no socket pair");
+            pid_ = fork();
+        } else {
+            winsize size{};
+            size.ws_row = 25;
+            size.ws_col = 80;
+            pid_ = forkpty(&ends[0], nullptr, nullptr, &size);
+        }
         if (pid_ < 0) throw std::runtime_error("fork failed");
         if (pid_ == 0) {
-            dup2(ends[1], STDIN_FILENO);
-            dup2(ends[1], STDOUT_FILENO);
+            if (connection == door) {
+                dup2(ends[1], STDIN_FILENO);
+                dup2(ends[1], STDOUT_FILENO);
+            }
             if (chdir(directory.c_str()) != 0) _exit(127);
             setenv("TERM", "xterm-256color", 1);
             setenv("LC_ALL", "C.UTF-8", 1);
@@ -53,16 +66,17 @@ public:
             execl(ZYT_PROGRAM, ZYT_PROGRAM, static_cast<char*>(nullptr));
             _exit(127);
         }
-        close(ends[1]);
+        if (ends[1] >= 0) close(ends[1]);
         fd_ = ends[0];
+        fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) | O_NONBLOCK);
     }
-    ~DoorOnSocket() {
+    ~ProgramAtKeys() {
         close(fd_);
         kill(pid_, SIGKILL);
         waitpid(pid_, nullptr, 0);
     }
-    DoorOnSocket(const DoorOnSocket&) = delete;
-    DoorOnSocket& operator=(const DoorOnSocket&) = delete;
+    ProgramAtKeys(const ProgramAtKeys&) = delete;
+    ProgramAtKeys& operator=(const ProgramAtKeys&) = delete;
 
     // Writes the keys while reading what comes back; returns when all are
     // written.
@@ -72,7 +86,7 @@ public:
             if (poll(&fd, 1, 10'000) <= 0) throw std::runtime_error("the door took no keys for 10 s");
             if (fd.revents & POLLIN) readSome();
             if (fd.revents & POLLOUT) {
-                ssize_t n = send(fd_, keys.data(), keys.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+                ssize_t n = ::write(fd_, keys.data(), keys.size());
                 if (n > 0) keys.remove_prefix(static_cast<std::size_t>(n));
                 else if (n < 0 && errno != EAGAIN && errno != EINTR) throw std::runtime_error("the door went away");
             }
@@ -124,7 +138,7 @@ public:
 private:
     std::size_t readSome() {
         char buffer[65536];
-        ssize_t n = recv(fd_, buffer, sizeof buffer, MSG_DONTWAIT);
+        ssize_t n = ::read(fd_, buffer, sizeof buffer);
         if (n <= 0) return 0;
         unseen_.append(buffer, static_cast<std::size_t>(n));
         return static_cast<std::size_t>(n);
@@ -143,7 +157,7 @@ struct Rate {
 
 // Ignored keys, then one down arrow: the keys are used up when its repaint
 // comes (the ignored ones write nothing).
-Rate ignoredKeys(DoorOnSocket& door, std::size_t keys) {
+Rate ignoredKeys(ProgramAtKeys& door, std::size_t keys) {
     std::string bytes(keys, 'x');
     bytes += downKey;
     const double cpuBefore = door.cpuSeconds();
@@ -156,7 +170,7 @@ Rate ignoredKeys(DoorOnSocket& door, std::size_t keys) {
 }
 
 // Down arrows, each a repaint: done at the last byte of the last repaint.
-Rate highlightMoves(DoorOnSocket& door, std::size_t keys) {
+Rate highlightMoves(ProgramAtKeys& door, std::size_t keys) {
     std::string bytes;
     for (std::size_t i = 0; i < keys; ++i) bytes += downKey;
     const double cpuBefore = door.cpuSeconds();
@@ -167,12 +181,47 @@ Rate highlightMoves(DoorOnSocket& door, std::size_t keys) {
 }
 
 template <typename Round>
-Rate untilASecond(DoorOnSocket& door, std::size_t keys, Round round) {
+Rate untilASecond(ProgramAtKeys& door, std::size_t keys, Round round) {
     for (;;) {
         Rate rate = round(door, keys);
         if (rate.seconds >= 1.0 || keys >= (std::size_t{1} << 26)) return rate;
         keys *= 2;
     }
+}
+
+}  // namespace
+
+namespace {
+
+struct Rates {
+    Rate ignored, moves;
+    std::string failure;
+};
+
+Rates ratesOn(const std::filesystem::path& directory, ProgramAtKeys::Connection connection) {
+    Rates rates;
+    try {
+        ProgramAtKeys program(directory, connection);
+        program.waitForText("Shoot");
+        program.type(" ");
+        program.waitForText("Pause");
+        program.type(" ");
+        program.waitForText("Exit To Dos");
+        program.readUntilQuiet(300ms);
+        std::size_t downs = 0;  // the highlight goes down one item for each
+        rates.ignored = untilASecond(program, 10'000, [&](ProgramAtKeys& p, std::size_t keys) {
+            ++downs;
+            return ignoredKeys(p, keys);
+        });
+        rates.moves = untilASecond(program, 1'000, [&](ProgramAtKeys& p, std::size_t keys) {
+            downs += keys;
+            return highlightMoves(p, keys);
+        });
+        if (!program.screen().shows(itemMarks[downs % 5])) rates.failure = "the highlight is not where the keys took it";
+    } catch (const std::exception& error) {
+        rates.failure = error.what();
+    }
+    return rates;
 }
 
 }  // namespace
@@ -183,41 +232,23 @@ void measureKeyRates() {
     std::filesystem::create_directories(directory);
     std::filesystem::copy_file(std::filesystem::path(ZYT_SOURCE_DIR) / "ZYT.004", directory / "ZYT.004",
                                std::filesystem::copy_options::overwrite_existing);
-    Rate ignored, moves;
-    std::string failure;
-    try {
-        DoorOnSocket door(directory);
-        door.waitForText("Shoot");
-        door.type(" ");
-        door.waitForText("Pause");
-        door.type(" ");
-        door.waitForText("Exit To Dos");
-        door.readUntilQuiet(300ms);
-        std::size_t downs = 0;  // the highlight goes down one item for each
-        ignored = untilASecond(door, 10'000, [&](DoorOnSocket& d, std::size_t keys) {
-            ++downs;
-            return ignoredKeys(d, keys);
-        });
-        moves = untilASecond(door, 1'000, [&](DoorOnSocket& d, std::size_t keys) {
-            downs += keys;
-            return highlightMoves(d, keys);
-        });
-        if (!door.screen().shows(itemMarks[downs % 5])) failure = "the highlight is not where the keys took it";
-    } catch (const std::exception& error) {
-        failure = error.what();
+    Table table("Keys at the menu (goal: 1,000,000 ignored keys/s, 20,000 moves/s)",
+                {"on", "keys", "count", "seconds", "keys per second", "CPU us per key"});
+    for (auto [name, connection] : {std::pair{"a door on a socket", ProgramAtKeys::door},
+                                    std::pair{"a pseudo-terminal", ProgramAtKeys::terminal}}) {
+        const Rates rates = ratesOn(directory, connection);
+        if (!rates.failure.empty()) {
+            table.add({name, "could not be taken: " + rates.failure, "", "", "", ""});
+            continue;
+        }
+        for (const auto& [keysName, rate] :
+             {std::pair{"ignored ('x')", rates.ignored}, std::pair{"down arrows (moves)", rates.moves}}) {
+            const double keys = static_cast<double>(rate.keys);
+            table.add({name, keysName, count(rate.keys), fixed(rate.seconds, 3), fixed(keys / rate.seconds, 0),
+                       fixed(rate.cpuSeconds / keys * 1e6, 3)});
+        }
     }
     std::filesystem::remove_all(directory);
-    if (!failure.empty()) {
-        std::printf("\nThe key rates could not be taken: %s\n", failure.c_str());
-        return;
-    }
-    Table table("Keys at the menu, in a door on a socket (goal: 1,000,000 ignored keys/s, 20,000 moves/s)",
-                {"keys", "count", "seconds", "keys per second", "CPU us per key"});
-    for (const auto& [name, rate] : {std::pair{"ignored ('x')", ignored}, std::pair{"down arrows (moves)", moves}}) {
-        const double keys = static_cast<double>(rate.keys);
-        table.add({name, count(rate.keys), fixed(rate.seconds, 3), fixed(keys / rate.seconds, 0),
-                   fixed(rate.cpuSeconds / keys * 1e6, 3)});
-    }
     table.print();
 }
 
