@@ -342,16 +342,22 @@ bool TerminalSession::writeToConnection(std::string_view bytes) {
     while (!outputGone_ && !bytes.empty()) {
         ssize_t n = ::write(options_.outFd, bytes.data(), bytes.size());
         if (n > 0) {
-            bytes.remove_prefix(static_cast<std::size_t>(n));
+            bytes.remove_prefix(static_cast<std::size_t>(n));  // a signal may have cut it short
         } else if (n < 0 && errno == EAGAIN) {
-            // A full connection: wait until it takes more, or the run ends.
-            // A signal cuts the poll short (poll is never restarted).
+            // A full connection: wait until it takes more. A signal cuts the
+            // poll short (poll is never restarted), as it does a write that
+            // blocks (EINTR).
             pollfd out{options_.outFd, POLLOUT, 0};
             poll(&out, 1, -1);
-            if (ending() != Ending::none) outputGone_ = true;
         } else if (!(n < 0 && errno == EINTR)) {
             end(Ending::hangup);
+            break;
         }
+        // Output that does not go out at once is given up once the run is
+        // ending or the break key came (a caller who takes nothing more
+        // would hold the run for ever): nothing more is written, and the
+        // run ends.
+        if (!bytes.empty() && interrupted()) outputGone_ = true;
     }
     return !outputGone_;
 }

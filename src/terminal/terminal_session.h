@@ -83,8 +83,9 @@ public:
     Ending ending() const;
 
     // Writes all of it, in one write where the terminal takes it so. False
-    // (and nothing more is written from then on: the run ends as hung up)
-    // when the terminal is gone.
+    // (and nothing more is written from then on) when the terminal is gone
+    // (the run ends as hung up), or when it takes nothing more while the
+    // run is ending or the break key came.
     bool write(std::string_view bytes);
     bool outputGone() const { return outputGone_; }
 

@@ -388,6 +388,36 @@ TEST_F(TerminalSessionTest, AfterAContinueRawModeAgainAndARepaint) {
     EXPECT_EQ(screen.repaints, 1);
 }
 
+// A connection that takes nothing more does not hold the run against the
+// break key or SIGTERM, whether its writes block or say EAGAIN.
+TEST_F(TerminalSessionTest, AWriteThatCannotGoOutGivesWayToTheBreakAndToSigterm) {
+    for (int signal : {SIGINT, SIGTERM})
+        for (bool nonBlocking : {false, true}) {
+            int fds[2];
+            ASSERT_EQ(pipe(fds), 0);  // nobody reads it
+            if (nonBlocking) fcntl(fds[1], F_SETFL, O_NONBLOCK);
+            TerminalSession session({pty.slave, fds[1], true}, screen);
+            std::atomic<bool> done{false};
+            bool written = true;
+            std::thread writer([&] {
+                written = session.write(std::string(300000, 'x'));
+                done = true;
+            });
+            for (int i = 0; i < 1000 && !done; ++i) {
+                std::this_thread::sleep_for(10ms);
+                if (i == 20) pthread_kill(writer.native_handle(), signal);
+            }
+            char buffer[4096];
+            fcntl(fds[0], F_SETFL, O_NONBLOCK);
+            while (!done)  // it hangs: taken out, so that the test fails and ends
+                if (read(fds[0], buffer, sizeof buffer) <= 0) std::this_thread::sleep_for(1ms);
+            writer.join();
+            EXPECT_FALSE(written) << strsignal(signal) << (nonBlocking ? ", EAGAIN" : ", blocking");
+            close(fds[0]);
+            close(fds[1]);
+        }
+}
+
 TEST_F(TerminalSessionTest, AWriteGoesOutWholeThroughAFullPipe) {
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
