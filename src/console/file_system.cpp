@@ -116,7 +116,12 @@ public:
             }
         }
         if (done == 0) return 0;
-        return refusesOnlyThisName(errno) ? nameRefused : ioErrorNumber(errno, HostCall::rename);
+        const int error = errno;
+        // No permission here any more (the directory changed under the run)
+        // refuses every name alike.
+        if ((error == EACCES || error == EPERM) && ::faccessat(AT_FDCWD, ".", W_OK, AT_EACCESS) != 0)
+            return ioError::accessDenied;
+        return refusesOnlyThisName(error) ? nameRefused : ioErrorNumber(error, HostCall::rename);
     }
 
     void remove(const std::string& name) override { ::unlink(name.c_str()); }

@@ -331,6 +331,15 @@ TEST_F(ApplicationFiles, NoFileCanBeMadeStopsTheRun) {
               }),
               4)
         << "no handle left";
+    EXPECT_EQ(statusInChild([] {
+                  if (::geteuid() == 0 && (::chown(".", 65534, 65534) != 0 || ::setuid(65534) != 0)) return false;
+                  std::optional<ApplicationFile> file = ApplicationFile::start("LATE");
+                  if (!file || ::chmod(".", 0555) != 0) return false;
+                  file->putInPlace();
+                  return true;
+              }),
+              5)
+        << "the directory closed to writing while the name was asked";
     const std::string here = directory.path();
     const int readOnly = statusInChild([&] {
         // A read-only file system: the directory bound onto itself read-only,
