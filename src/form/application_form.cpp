@@ -341,6 +341,7 @@ void askAnotherFileName(ApplicationFile& file) {
     beep();
     redrawFileNameField();
     askFileStem([&](const ShortText& stem) { return file.rename(stem); });
+    applicationAnswers.fileStem = file.stem();  // the name it is filed under
 }
 
 }  // namespace zyt

@@ -266,6 +266,7 @@ TEST_F(ApplicationFiles, ANameTakenMeanwhileIsAskedAgain) {
     EXPECT_EQ(beepsSounded(platform), 1);
     EXPECT_EQ(readWholeFile("SAME.ZYT"), "the other caller's");
     EXPECT_EQ(readWholeFile("OTHER.ZYT"), expectedFile());
+    EXPECT_EQ(applicationAnswers.fileStem.str(), "OTHER");
     EXPECT_EQ(namesHere(), (std::vector<std::string>{"OTHER.ZYT", "SAME.ZYT"}));
     const auto& frames = platform.frames();
     EXPECT_TRUE(std::any_of(frames.begin(), frames.end(), [](const Frame& f) {
