@@ -86,7 +86,8 @@ lint:
 	@tools/check-layers src
 	@cmake -S . -B build-lint -DCMAKE_CXX_COMPILER=clang++ -DZYT_BENCH=ON >/dev/null
 	@run-clang-tidy -quiet -p build-lint -j $(JOBS) '$(CURDIR)/(src|tests|bench|fuzz|tools)/' \
-	  >build-lint/tidy.log 2>&1 || { grep -v 'warnings generated' build-lint/tidy.log >&2; exit 1; }
+	  >build-lint/tidy.log 2>&1 || \
+	  { grep -Ev '^clang-tidy|warnings generated' build-lint/tidy.log >&2; exit 1; }
 
 format:
 	@tools/ensure-packages clang-format

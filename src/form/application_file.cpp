@@ -167,7 +167,7 @@ std::optional<ApplicationFile> ApplicationFile::start(const ShortText& stem) {
 }
 
 ApplicationFile::ApplicationFile(ApplicationFile&& other) noexcept
-    : stem_(other.stem_),
+    : stem_(std::move(other.stem_)),
       name_(std::move(other.name_)),
       temporary_(std::exchange(other.temporary_, std::string())),
       text_(std::move(other.text_)) {}
