@@ -57,8 +57,9 @@ resume() {
 [ $status -ne 148 ] || resume
 [ $status -ne 148 ] || resume
 [ $status -ne 148 ] || resume
-record status echo $status
+# The time first: a reader that saw the status finds the time too.
 record ended date +%s.%N
+record status echo $status
 record after stty -g
 export PS1="$PROMPT"
 exec bash --norc --noprofile -i
