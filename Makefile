@@ -20,7 +20,7 @@ BUILD_PACKAGES := cmake make g++ libasound2-dev libtelnet-dev pkg-config
 # fonts-pc's; its tests drive Debian's Chromium (npm comes with Node.js or as Debian's npm).
 WEB_PACKAGES := python3 websockify systemd fonts-pc nodejs
 TEST_PACKAGES := $(BUILD_PACKAGES) libgtest-dev libvterm-dev pkg-config tmux python3 inetutils-telnet socat \
-  openssh-server openssh-client $(WEB_PACKAGES) chromium \
+  openssh-server openssh-client putty xvfb xdotool imagemagick $(WEB_PACKAGES) chromium \
   groff-base mandoc man-db
 DEB_PACKAGES := $(BUILD_PACKAGES) dpkg-dev file
 DEB_CHECK_PACKAGES := $(DEB_PACKAGES) lintian tmux python3

@@ -39,6 +39,18 @@ if(Python3_Interpreter_FOUND AND ZYT_TMUX)
   else()
     message(WARNING "systemd-socket-activate or telnet missing: the telnet end-to-end tests are left out")
   endif()
+  # PuTTY as a BBS caller sets it up (CP437, terminal type ANSI), under Xvfb.
+  find_program(ZYT_PUTTY putty)
+  find_program(ZYT_XVFB Xvfb)
+  find_program(ZYT_XDOTOOL xdotool)
+  find_program(ZYT_IMPORT import)
+  if(ZYT_SOCKET_ACTIVATE AND ZYT_TELNET AND ZYT_PUTTY AND ZYT_XVFB AND ZYT_XDOTOOL AND ZYT_IMPORT)
+    add_test(NAME e2e.putty COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/e2e/putty_run.py
+             $<TARGET_FILE:zyt> ${CMAKE_CURRENT_BINARY_DIR}/putty-menu.png)
+    set_tests_properties(e2e.putty PROPERTIES TIMEOUT 300 ENVIRONMENT "PYTHONDONTWRITEBYTECODE=1")
+  else()
+    message(WARNING "putty, Xvfb, xdotool or ImageMagick missing: the PuTTY end-to-end test is left out")
+  endif()
   # A caller over SSH, with OpenSSH's server set up as the README says.
   find_program(ZYT_SSHD sshd PATHS /usr/sbin)
   find_program(ZYT_SSH ssh)
