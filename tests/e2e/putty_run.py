@@ -51,15 +51,16 @@ BoldAsColour=1
 
 
 def expected_cells(server):
-    """(column, row, glyph) of every line and shade cell of the menu."""
+    """(column, row, glyph) of every line and shade cell of the menu that
+    can be seen (a glyph in its own background's colour cannot)."""
     pane = telnet_pane(server)
     try:
         reach_menu(pane)
-        rows = pane.text().split("\n")[:25]
+        rows = pane.screen()[:25]
     finally:
         pane.close()
-    return [(x + 1, y + 1, c) for y, row in enumerate(rows) for x, c in enumerate(row[:80])
-            if c == LINE or c in SHADES]
+    return [(x + 1, y + 1, c.char) for y, row in enumerate(rows) for x, c in enumerate(row[:80])
+            if (c.char == LINE or c.char in SHADES) and c.fg != c.bg]
 
 
 def start_display():
