@@ -6,9 +6,9 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <stdexcept>
@@ -34,9 +34,9 @@ constexpr std::string_view downKey = "\x1b[B";
 double seconds(Clock::duration span) { return std::chrono::duration<double>(span).count(); }
 
 // The description that the menu shows beside each highlighted item.
-constexpr std::array<std::string_view, 5> itemMarks = {"If you wish to become", "Read The Rules And Regulations",
-                                                       "A small descriptive echo", "Look At The Nodelist",
-                                                       "Hmmm.. Exit To Dos"};
+constexpr std::array<std::string_view, 5> itemMarks = {
+    "If you wish to become", "Read The Rules And Regulations", "A small descriptive echo",
+    "Look At The Nodelist", "Hmmm.. Exit To Dos"};
 
 class ProgramAtKeys {
 public:
@@ -44,7 +44,8 @@ public:
     ProgramAtKeys(const std::filesystem::path& directory, Connection connection) {
         int ends[2] = {-1, -1};
         if (connection == door) {
-            if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) throw std::runtime_error("no socket pair");
+            if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
+                throw std::runtime_error("no socket pair");
             pid_ = fork();
         } else {
             winsize size{};
@@ -83,12 +84,14 @@ public:
     void type(std::string_view keys) {
         while (!keys.empty()) {
             pollfd fd{fd_, POLLIN | POLLOUT, 0};
-            if (poll(&fd, 1, 10'000) <= 0) throw std::runtime_error("the door took no keys for 10 s");
+            if (poll(&fd, 1, 10'000) <= 0)
+                throw std::runtime_error("the door took no keys for 10 s");
             if (fd.revents & POLLIN) readSome();
             if (fd.revents & POLLOUT) {
                 ssize_t n = ::write(fd_, keys.data(), keys.size());
                 if (n > 0) keys.remove_prefix(static_cast<std::size_t>(n));
-                else if (n < 0 && errno != EAGAIN && errno != EINTR) throw std::runtime_error("the door went away");
+                else if (n < 0 && errno != EAGAIN && errno != EINTR)
+                    throw std::runtime_error("the door went away");
             }
             if (fd.revents & (POLLHUP | POLLERR)) throw std::runtime_error("the door went away");
         }
@@ -100,7 +103,10 @@ public:
         const Clock::time_point end = last + limit;
         while (Clock::now() < end) {
             pollfd fd{fd_, POLLIN, 0};
-            if (poll(&fd, 1, static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(quiet).count())) <= 0) break;
+            if (poll(&fd, 1,
+                     static_cast<int>(
+                         std::chrono::ceil<std::chrono::milliseconds>(quiet).count())) <= 0)
+                break;
             if (readSome() == 0) break;
             last = Clock::now();
         }
@@ -109,7 +115,8 @@ public:
     // Reads until the first byte comes; its time.
     Clock::time_point readFirstByte() {
         pollfd fd{fd_, POLLIN, 0};
-        if (poll(&fd, 1, 120'000) <= 0 || readSome() == 0) throw std::runtime_error("no repaint came");
+        if (poll(&fd, 1, 120'000) <= 0 || readSome() == 0)
+            throw std::runtime_error("no repaint came");
         return Clock::now();
     }
     void waitForText(std::string_view text) {
@@ -117,7 +124,8 @@ public:
         while (!screen().shows(text)) {
             if (Clock::now() >= end) throw std::runtime_error("never came: " + std::string(text));
             pollfd fd{fd_, POLLIN, 0};
-            if (poll(&fd, 1, 100) > 0 && readSome() == 0) throw std::runtime_error("the door ended");
+            if (poll(&fd, 1, 100) > 0 && readSome() == 0)
+                throw std::runtime_error("the door ended");
         }
     }
     // What the caller sees now.
@@ -217,7 +225,8 @@ Rates ratesOn(const std::filesystem::path& directory, ProgramAtKeys::Connection 
             downs += keys;
             return highlightMoves(p, keys);
         });
-        if (!program.screen().shows(itemMarks[downs % 5])) rates.failure = "the highlight is not where the keys took it";
+        if (!program.screen().shows(itemMarks[downs % 5]))
+            rates.failure = "the highlight is not where the keys took it";
     } catch (const std::exception& error) {
         rates.failure = error.what();
     }
@@ -230,7 +239,8 @@ void measureKeyRates() {
     const std::filesystem::path directory =
         std::filesystem::temp_directory_path() / ("zyt-keys-" + std::to_string(getpid()));
     std::filesystem::create_directories(directory);
-    std::filesystem::copy_file(std::filesystem::path(ZYT_SOURCE_DIR) / "ZYT.004", directory / "ZYT.004",
+    std::filesystem::copy_file(std::filesystem::path(ZYT_SOURCE_DIR) / "ZYT.004",
+                               directory / "ZYT.004",
                                std::filesystem::copy_options::overwrite_existing);
     Table table("Keys at the menu (goal: 1,000,000 ignored keys/s, 20,000 moves/s)",
                 {"on", "keys", "count", "seconds", "keys per second", "CPU us per key"});
@@ -241,11 +251,11 @@ void measureKeyRates() {
             table.add({name, "could not be taken: " + rates.failure, "", "", "", ""});
             continue;
         }
-        for (const auto& [keysName, rate] :
-             {std::pair{"ignored ('x')", rates.ignored}, std::pair{"down arrows (moves)", rates.moves}}) {
+        for (const auto& [keysName, rate] : {std::pair{"ignored ('x')", rates.ignored},
+                                             std::pair{"down arrows (moves)", rates.moves}}) {
             const double keys = static_cast<double>(rate.keys);
-            table.add({name, keysName, count(rate.keys), fixed(rate.seconds, 3), fixed(keys / rate.seconds, 0),
-                       fixed(rate.cpuSeconds / keys * 1e6, 3)});
+            table.add({name, keysName, count(rate.keys), fixed(rate.seconds, 3),
+                       fixed(keys / rate.seconds, 0), fixed(rate.cpuSeconds / keys * 1e6, 3)});
         }
     }
     std::filesystem::remove_all(directory);

@@ -24,6 +24,8 @@ constexpr int backgroundOf(std::uint8_t attr) { return (attr >> 4) & 7; }
 constexpr bool blinkOf(std::uint8_t attr) { return (attr >> 7) != 0; }
 
 // A blank cell in this background (0-7).
-constexpr CellLook blankLook(int background) { return {blankGlyph, static_cast<std::uint8_t>(background << 4)}; }
+constexpr CellLook blankLook(int background) {
+    return {blankGlyph, static_cast<std::uint8_t>(background << 4)};
+}
 
 }  // namespace zyt

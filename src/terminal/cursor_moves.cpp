@@ -49,8 +49,9 @@ std::string shortestMove(CursorPlace from, int row, int column, const Rewrite& r
     if (from.column) keepShorter(best, vertical + along(from.column));
     // From the first column: line feeds only go down after a carriage
     // return, so that a terminal adding one of its own changes nothing.
-    std::string down = row > from.row ? std::string(static_cast<std::size_t>(row - from.row), sequence::lineFeed)
-                                      : vertical;
+    std::string down =
+        row > from.row ? std::string(static_cast<std::size_t>(row - from.row), sequence::lineFeed)
+                       : vertical;
     if (down.size() > vertical.size()) down = vertical;
     keepShorter(best, sequence::carriageReturn + down + along(1));
     if (column != 1) {

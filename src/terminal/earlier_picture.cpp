@@ -9,7 +9,8 @@ void EarlierPicture::keep(int width, int rows) {
     width_ = width;
     rows_ = rows;
     held_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(rows), 0);
-    for (int row = 1; row <= rows; ++row) std::fill_n(held_.begin() + static_cast<std::ptrdiff_t>(indexOf(row, 1)), width, row);
+    for (int row = 1; row <= rows; ++row)
+        std::fill_n(held_.begin() + static_cast<std::ptrdiff_t>(indexOf(row, 1)), width, row);
     cellsHeld_ = width * rows;
     seenValid_ = false;
 }
@@ -38,7 +39,8 @@ void EarlierPicture::screenNow(const VideoBuffer& cells) {
         for (int row = 1; row <= rows_; ++row)
             for (int column = 1; column <= width_; ++column) {
                 const std::size_t at = cellOffset(column, row);
-                if (held_[indexOf(row, column)] && (cells[at] != seen_[at] || cells[at + 1] != seen_[at + 1]))
+                if (held_[indexOf(row, column)] &&
+                    (cells[at] != seen_[at] || cells[at + 1] != seen_[at + 1]))
                     drop(row, column);
             }
     }

@@ -40,14 +40,16 @@ public:
 
 private:
     std::size_t indexOf(int row, int column) const {
-        return static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(column - 1);
+        return static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(width_) +
+               static_cast<std::size_t>(column - 1);
     }
 
     int width_ = 0;
     int rows_ = 0;
     std::vector<std::uint8_t> held_;  // width_ x rows_
     int cellsHeld_ = 0;
-    VideoBuffer seen_{};  // the program's screen at the last frame, rows removed since as the console did
+    VideoBuffer
+        seen_{};  // the program's screen at the last frame, rows removed since as the console did
     bool seenValid_ = false;
 };
 

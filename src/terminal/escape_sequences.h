@@ -12,17 +12,17 @@ namespace zyt {
 
 namespace sequence {
 
-constexpr std::string_view resetColours = "\x1b[m";     // SGR 0: the terminal's own colours
-constexpr std::string_view hideCursor = "\x1b[?25l";    // DECTCEM off
-constexpr std::string_view showCursor = "\x1b[?25h";    // DECTCEM on
-constexpr std::string_view insertBlank = "\x1b[@";      // ICH: one blank at the cursor, the rest of the row right
-constexpr std::string_view resetMargins = "\x1b[r";     // DECSTBM: the whole terminal scrolls
-constexpr std::string_view home = "\x1b[H";             // CUP to the top-left corner
-constexpr std::string_view eraseScreen = "\x1b[2J";     // ED 2
-constexpr std::string_view eraseBelow = "\x1b[J";       // ED 0: from the cursor to the end
-constexpr std::string_view eraseLineRight = "\x1b[K";   // EL 0: from the cursor to the row's end
-constexpr std::string_view reverseIndex = "\x1bM";      // RI: up one row, at the top margin a scroll down
-constexpr char lineFeed = '\n';                         // down one row, at the bottom margin a scroll up
+constexpr std::string_view resetColours = "\x1b[m";    // SGR 0: the terminal's own colours
+constexpr std::string_view hideCursor = "\x1b[?25l";   // DECTCEM off
+constexpr std::string_view showCursor = "\x1b[?25h";   // DECTCEM on
+constexpr std::string_view insertBlank = "\x1b[@";     // ICH: a blank in, the rest right
+constexpr std::string_view resetMargins = "\x1b[r";    // DECSTBM: the whole terminal scrolls
+constexpr std::string_view home = "\x1b[H";            // CUP to the top-left corner
+constexpr std::string_view eraseScreen = "\x1b[2J";    // ED 2
+constexpr std::string_view eraseBelow = "\x1b[J";      // ED 0: from the cursor to the end
+constexpr std::string_view eraseLineRight = "\x1b[K";  // EL 0: from the cursor to the row's end
+constexpr std::string_view reverseIndex = "\x1bM";     // RI: up a row; a scroll down at the top
+constexpr char lineFeed = '\n';                        // down a row; a scroll up at the bottom
 constexpr char carriageReturn = '\r';
 constexpr char backspace = '\b';
 

@@ -10,7 +10,8 @@ namespace zyt {
 
 bool penDraws(const Pen& pen, CellLook cell) {
     if (pen.background != backgroundOf(cell.attr)) return false;
-    return cell.glyph == blankGlyph || (pen.foreground == foregroundOf(cell.attr) && pen.blink == blinkOf(cell.attr));
+    return cell.glyph == blankGlyph ||
+           (pen.foreground == foregroundOf(cell.attr) && pen.blink == blinkOf(cell.attr));
 }
 
 void changePen(std::string& out, Pen& pen, CellLook cell, bool truecolor) {
@@ -33,7 +34,8 @@ void changePen(std::string& out, Pen& pen, CellLook cell, bool truecolor) {
     if (backgroundChanges) add(backgroundSgr);
     if (blinkChanges) add(blink ? "5" : "25");
     // Blink off by a reset may be shorter, the colours set again after it.
-    if (blinkChanges && !blink && 2 + foregroundSgr.size() + 1 + backgroundSgr.size() + 1 < length) {
+    if (blinkChanges && !blink &&
+        2 + foregroundSgr.size() + 1 + backgroundSgr.size() + 1 < length) {
         parameters = {"0", foregroundSgr, backgroundSgr};
         count = 3;
         foregroundChanges = backgroundChanges = true;

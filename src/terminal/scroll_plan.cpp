@@ -77,37 +77,45 @@ struct Region {
 };
 
 // The sum of a row quantity over rows first..last, from its running sums.
-int over(const PerRow& runningSum, int first, int last) { return runningSum[last] - runningSum[first - 1]; }
+int over(const PerRow& runningSum, int first, int last) {
+    return runningSum[last] - runningSum[first - 1];
+}
 
 // Up by `distance`: rows top..bottom-distance take the rows below them,
 // bottom-distance+1..bottom come in. Of the regions that save the most, the
 // one with the first top, then the first bottom.
-Region bestRegionUp(int rows, int distance, const PerRow& savedMoving, const PerRow& savedBringingIn) {
+Region bestRegionUp(int rows, int distance, const PerRow& savedMoving,
+                    const PerRow& savedBringingIn) {
     Region best;
     int bestTop = 1;  // of the tops so far, the one that leaves the most of savedMoving
     for (int bottom = distance + 1; bottom <= rows; ++bottom) {
         const int newTop = bottom - distance;
         if (savedMoving[newTop - 1] < savedMoving[bestTop - 1]) bestTop = newTop;
-        const int saved = over(savedMoving, bestTop, bottom - distance) + over(savedBringingIn, bottom - distance + 1, bottom);
-        if (saved > best.saved || (saved == best.saved && bestTop < best.top)) best = {saved, bestTop, bottom};
+        const int saved = over(savedMoving, bestTop, bottom - distance) +
+                          over(savedBringingIn, bottom - distance + 1, bottom);
+        if (saved > best.saved || (saved == best.saved && bestTop < best.top))
+            best = {saved, bestTop, bottom};
     }
     return best;
 }
 
 // Down by `distance`: rows top+distance..bottom take the rows above them,
 // top..top+distance-1 come in. The same choice among equals.
-Region bestRegionDown(int rows, int distance, const PerRow& savedMoving, const PerRow& savedBringingIn) {
+Region bestRegionDown(int rows, int distance, const PerRow& savedMoving,
+                      const PerRow& savedBringingIn) {
     // bestBottom[r]: of the rows from r on, the first that has the most of savedMoving.
     PerRow bestBottom{};
     bestBottom[static_cast<std::size_t>(rows)] = rows;
     for (int row = rows - 1; row >= 1; --row) {
         const int below = bestBottom[static_cast<std::size_t>(row + 1)];
-        bestBottom[static_cast<std::size_t>(row)] = savedMoving[row] >= savedMoving[below] ? row : below;
+        bestBottom[static_cast<std::size_t>(row)] =
+            savedMoving[row] >= savedMoving[below] ? row : below;
     }
     Region best;
     for (int top = 1; top + distance <= rows; ++top) {
         const int bottom = bestBottom[static_cast<std::size_t>(top + distance)];
-        const int saved = over(savedMoving, top + distance, bottom) + over(savedBringingIn, top, top + distance - 1);
+        const int saved = over(savedMoving, top + distance, bottom) +
+                          over(savedBringingIn, top, top + distance - 1);
         if (saved > best.saved) best = {saved, top, bottom};
     }
     return best;
@@ -129,9 +137,9 @@ std::optional<Scroll> planScroll(ScreenRows wanted, ScreenRows shown, bool blank
         if (!cellsToWrite[row]) continue;
         ++changedRows;
         const auto cells = wanted.row(row);
-        unwritableCells = unwritableCells || std::any_of(cells.begin(), cells.end(), [](CellLook cell) {
-                              return cell.glyph == unknownGlyph;
-                          });
+        unwritableCells = unwritableCells ||
+                          std::any_of(cells.begin(), cells.end(),
+                                      [](CellLook cell) { return cell.glyph == unknownGlyph; });
     }
     if (changedRows < fewestChangedRows && !unwritableCells) return {};
     std::array<std::uint64_t, screenRows + 1> wantedHash{}, shownHash{};
@@ -148,7 +156,8 @@ std::optional<Scroll> planScroll(ScreenRows wanted, ScreenRows shown, bool blank
     auto workOutBringingIn = [&] {
         if (blanksInBackground) background = commonBlankBackground(wanted);
         for (int row = 1; row <= rows; ++row) {
-            const int toWrite = background ? cellsOtherThanBlank(wanted.row(row), *background) : width;
+            const int toWrite =
+                background ? cellsOtherThanBlank(wanted.row(row), *background) : width;
             savedBringingIn[row] = savedBringingIn[row - 1] + cellsToWrite[row] - toWrite;
         }
         bringingInKnown = true;
@@ -175,8 +184,9 @@ std::optional<Scroll> planScroll(ScreenRows wanted, ScreenRows shown, bool blank
         for (int row = 1; row <= rows; ++row)
             savedMoving[row] = savedMoving[row - 1] + cellsToWrite[row] - (lands(row) ? 0 : width);
         const int distance = shift > 0 ? shift : -shift;
-        const Region region = shift > 0 ? bestRegionUp(rows, distance, savedMoving, savedBringingIn)
-                                        : bestRegionDown(rows, distance, savedMoving, savedBringingIn);
+        const Region region = shift > 0
+                                  ? bestRegionUp(rows, distance, savedMoving, savedBringingIn)
+                                  : bestRegionDown(rows, distance, savedMoving, savedBringingIn);
         if (region.saved > best.saved) {
             best = region;
             bestShift = shift;
@@ -187,15 +197,20 @@ std::optional<Scroll> planScroll(ScreenRows wanted, ScreenRows shown, bool blank
 }
 
 void applyScroll(std::span<CellLook> shown, int width, const Scroll& scroll) {
-    const CellLook broughtIn = scroll.background ? blankLook(*scroll.background) : CellLook{unknownGlyph, 0};
+    const CellLook broughtIn =
+        scroll.background ? blankLook(*scroll.background) : CellLook{unknownGlyph, 0};
     auto row = [&](int r) { return shown.begin() + static_cast<std::ptrdiff_t>(r - 1) * width; };
     const int distance = scroll.shift > 0 ? scroll.shift : -scroll.shift;
     if (scroll.shift > 0) {
-        for (int r = scroll.top; r <= scroll.bottom - distance; ++r) std::copy_n(row(r + distance), width, row(r));
-        for (int r = scroll.bottom - distance + 1; r <= scroll.bottom; ++r) std::fill_n(row(r), width, broughtIn);
+        for (int r = scroll.top; r <= scroll.bottom - distance; ++r)
+            std::copy_n(row(r + distance), width, row(r));
+        for (int r = scroll.bottom - distance + 1; r <= scroll.bottom; ++r)
+            std::fill_n(row(r), width, broughtIn);
     } else {
-        for (int r = scroll.bottom; r >= scroll.top + distance; --r) std::copy_n(row(r - distance), width, row(r));
-        for (int r = scroll.top; r < scroll.top + distance; ++r) std::fill_n(row(r), width, broughtIn);
+        for (int r = scroll.bottom; r >= scroll.top + distance; --r)
+            std::copy_n(row(r - distance), width, row(r));
+        for (int r = scroll.top; r < scroll.top + distance; ++r)
+            std::fill_n(row(r), width, broughtIn);
     }
 }
 

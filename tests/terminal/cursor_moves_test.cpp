@@ -36,7 +36,8 @@ TEST(CursorMoves, TheShortestWay) {
         // The cells written again are the letters of their columns.
         Rewrite rewrite = [&](int, int from, int to) {
             std::string cells;
-            for (int column = from; column < to && c.cellsRewritable; ++column) cells += static_cast<char>('a' + column - 1);
+            for (int column = from; column < to && c.cellsRewritable; ++column)
+                cells += static_cast<char>('a' + column - 1);
             return cells;
         };
         EXPECT_EQ(shortestMove(c.from, c.row, c.column, rewrite), c.expected);
