@@ -110,11 +110,13 @@ void setTextBackground(PcColour colour) {
 
 TextAttribute textAttribute() { return console.attribute; }
 
+void writeTextLine(const ShortText& text) {
+    writeText(text);
+    writeLine();
+}
+
 void writeRows(std::span<const ShortText> rows) {
-    for (const ShortText& row : rows) {
-        writeText(row);
-        writeLine();
-    }
+    for (const ShortText& row : rows) writeTextLine(row);
 }
 
 void moveColumns(int count) { gotoXY(static_cast<std::uint8_t>(whereX() + count), whereY()); }

@@ -31,6 +31,8 @@ void deleteLine();
 void writeChar(std::uint8_t byte);
 void writeText(const ShortText& text);
 void writeLine();
+// The text, then a line end.
+void writeTextLine(const ShortText& text);
 // Each row followed by a line end: the fixed pages, written in the current colour.
 void writeRows(std::span<const ShortText> rows);
 KeyCode readKey();

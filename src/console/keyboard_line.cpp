@@ -11,14 +11,6 @@ namespace {
 
 constexpr std::size_t lineCapacity = 126;
 
-constexpr KeyCode backspace = 8;
-constexpr KeyCode ctrlS = 19;
-constexpr KeyCode escape = 27;
-constexpr KeyCode ctrlA = 1;
-constexpr KeyCode ctrlD = 4;
-constexpr KeyCode ctrlF = 6;
-constexpr KeyCode enter = 13;
-
 // The line as typed. Erasing leaves the characters in place behind the end,
 // so Ctrl-D and Ctrl-F can bring them back.
 struct KeyboardLine {
@@ -52,16 +44,16 @@ void readKeyboardLine() {
     for (;;) {
         const KeyCode key = readKey();
         switch (key) {
-        case enter: writeLine(); return;
-        case backspace:
-        case ctrlS: line.eraseLast(); break;
-        case escape:
-        case ctrlA:
+        case keyEnter: writeLine(); return;
+        case keyBackspace:
+        case keyCtrlS: line.eraseLast(); break;
+        case keyEscape:
+        case keyCtrlA:
             while (line.eraseLast()) {
             }
             break;
-        case ctrlD: line.bringBack(); break;
-        case ctrlF:
+        case keyCtrlD: line.bringBack(); break;
+        case keyCtrlF:
             while (line.bringBack()) {
             }
             break;

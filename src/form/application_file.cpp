@@ -204,10 +204,7 @@ void saveApplication(const ApplicationAnswers& answers, ApplicationFile file) {
     while (!file.putInPlace()) askAnotherFileName(file);
     clearScreen();
     setTextColor(white);
-    for (const ShortText& row : closingScreenRows()) {
-        writeText(row);
-        writeLine();
-    }
+    writeRows(closingScreenRows());
     readKeyboardLine();
     setTextColor(lightCyan);
     file.text().close();

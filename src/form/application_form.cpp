@@ -165,11 +165,6 @@ constexpr std::uint8_t fileNameFieldRow = 3;  // the question on row 2, after a 
 
 // ---- Steps --------------------------------------------------------------------------------------
 
-void writeLineOf(const ShortText& text) {
-    writeText(text);
-    writeLine();
-}
-
 ShortText asText(std::uint8_t letter) {
     ShortText text;
     text += letter;
@@ -181,18 +176,18 @@ void askAgreement() {
     scrollOffWipe(8);
     clearScreen();
     writeLine();
-    for (const char* line : agreementLines) writeLineOf(line);
+    for (const char* line : agreementLines) writeTextLine(line);
     writeText(agreementQuestion);
     if (askYesNo() == 'N') {
         writeLine();
-        writeLineOf(refusalLine);
+        writeTextLine(refusalLine);
         endProgram(normalEndStatus);
     }
 }
 
 void showInstructions() {
     clearScreen();
-    for (const char* line : instructionLines) writeLineOf(line);
+    for (const char* line : instructionLines) writeTextLine(line);
     gotoXY(23, 15);
     pulsePrompt("Enter To Start The Fun");
 }
@@ -201,18 +196,18 @@ void askSingleScreenQuestions(ApplicationAnswers& answers) {
     for (const SingleScreenQuestion& q : singleScreenQuestions) {
         playTransition();
         gotoXY(6, 1);
-        writeLineOf(q.question);
+        writeTextLine(q.question);
         if (q.hint) {
             gotoXY(9, 2);
-            writeLineOf(q.hint);
+            writeTextLine(q.hint);
         }
         gotoXY(1, fieldPictureRow);
         if (q.phoneNumber) {
-            writeLineOf(phoneMask);
+            writeTextLine(phoneMask);
             gotoXY(3, fieldPictureRow);
             q.field(answers) = editPhoneNumber();
         } else {
-            writeLineOf(textFieldPicture);
+            writeTextLine(textFieldPicture);
             gotoXY(2, fieldPictureRow);
             q.field(answers) = editLine(singleScreenLimit);
         }
@@ -223,7 +218,7 @@ void askSingleScreenQuestions(ApplicationAnswers& answers) {
 void askKeptYesNo(const ShortText& question, ShortText& answer) {
     clearScreen();
     gotoXY(1, 2);
-    writeLineOf(question);
+    writeTextLine(question);
     const std::uint8_t letter = askYesNo();
     answer = asText(letter);
     writeChar(letter);
@@ -233,7 +228,7 @@ void askKeptYesNo(const ShortText& question, ShortText& answer) {
 void askReplyQuestion() {
     clearScreen();
     setTextColor(white);
-    for (const char* line : replyLeadIn) writeLineOf(line);
+    for (const char* line : replyLeadIn) writeTextLine(line);
     writeLine();
     setTextColor(white);
     writeText(replyQuestion);
@@ -307,7 +302,7 @@ void runApplicationForm() {
     askCentredQuestions(firstCentredBlock, answers);
     setTextColor(white);
     writeLine();
-    writeLineOf(blockInterlude);
+    writeTextLine(blockInterlude);
     // The cursor stands at column 1 of the bottom row; the prompt goes to
     // column 30 of that row, far enough right to stay in place as it pulses.
     gotoXY(30, 25);

@@ -52,11 +52,9 @@ std::array<ShortText, 5> staffBlock() {
 void writeStaffBlock(PcColour colour, std::uint16_t pauseMs) {
     gotoXY(1, 15);
     setTextColor(colour);
-    writeText(" ");
-    writeLine();
+    writeTextLine(" ");
     for (const ShortText& line : staffBlock()) {
-        writeText(line);
-        writeLine();
+        writeTextLine(line);
         if (pauseMs != 0) delayMs(pauseMs);
     }
 }
@@ -86,8 +84,7 @@ void showFarewellPage() {
     setTextColor(darkGrey);
     gotoXY(1, 1);
     uncrunchImage(closingBackdrop, 1, 1);
-    writeText(blanks(34) + "Peace!");
-    writeLine();
+    writeTextLine(blanks(34) + "Peace!");
     gotoXY(26, 4);
     sweepTitle(networkName, black, 60);
     sweepTitle(networkName, darkGrey, 70);

@@ -43,8 +43,7 @@ void showNodelist() {
     TextFile nodelist;
     nodelist.openForReading(ShortText(nodelistNameHere()));
     while (!nodelist.atEndOfFile()) {
-        writeText(nodelist.readLine(lineLength));
-        writeLine();
+        writeTextLine(nodelist.readLine(lineLength));
     }
     nodelist.close();
     writeText(blanks(30));

@@ -64,12 +64,10 @@ void highlightMenuItem(MenuItem item) {
         gotoXY(labelColumn, labelRow(item));
         setTextColor(white);
         setTextBackground(black);
-        writeText(row.highlightedLabel);
-        writeLine();
+        writeTextLine(row.highlightedLabel);
         for (const DescriptionLine& line : row.description) {
             gotoXY(line.column, line.row);
-            writeText(line.text);
-            writeLine();
+            writeTextLine(line.text);
         }
     }
     if (item != 5) setTextColor(lightGrey);

@@ -52,7 +52,7 @@ void crunchedImage(const std::uint8_t* data, std::size_t size) {
     auto image = std::make_unique<std::uint8_t[]>(length ? length : 1);
     if (length) std::memcpy(image.get(), data + 2, length);
     gotoXY(7, 9);
-    setTextColor(12);
+    setTextColor(lightRed);
     uncrunchImage(CrunchedImage{image.get(), static_cast<std::uint16_t>(length)}, cell % screenColumns + 1,
                   cell / screenColumns + 1);
     if (whereX() != 7 || whereY() != 9) fail("the decoder moved the cursor");
