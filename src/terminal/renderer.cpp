@@ -21,28 +21,13 @@ constexpr std::uint8_t noticeAttr = 0x4F;
 Renderer::Renderer(TerminalStyle style) : style_(style) { layOut(); }
 
 void Renderer::resize(int columns, int rows) {
-    // An unknown size (0 from a terminal that does not say) counts as 80x25.
-    columns_ = columns > 0 ? columns : screenColumns;
-    rows_ = rows > 0 ? rows : screenRows;
+    layout_ = layoutFor(columns, rows);
     layOut();
     clearFirst_ = true;
 }
 
 void Renderer::layOut() {
-    width_ = std::min(columns_, screenColumns);
-    bool fits = columns_ >= screenColumns && rows_ >= screenRows;
-    if (fits) {
-        screenRowsShown_ = screenRows;
-        noticeRow_ = 0;
-    } else if (rows_ > screenRows) {  // too narrow only: the notice goes below the screen
-        screenRowsShown_ = screenRows;
-        noticeRow_ = screenRows + 1;
-    } else {  // the notice takes the last row
-        screenRowsShown_ = rows_ - 1;
-        noticeRow_ = rows_;
-    }
-    height_ = noticeRow_ ? noticeRow_ : screenRowsShown_;
-    target_.assign(static_cast<std::size_t>(width_) * height_, CellLook{});
+    target_.assign(static_cast<std::size_t>(layout_.width) * layout_.height, CellLook{});
     shown_ = target_;
     composedFrom_.reset();
     invalidate();
@@ -86,20 +71,20 @@ std::string Renderer::startKeepingPicture() {
     out += sequence::resetMargins;
     cursor_ = {};
     // What lies beyond the screen the program never covers: cleared.
-    if (columns_ > width_)
-        for (int row = 1; row <= height_; ++row) {
-            moveTo(out, row, width_ + 1);
+    if (layout_.columns > layout_.width)
+        for (int row = 1; row <= layout_.height; ++row) {
+            moveTo(out, row, layout_.width + 1);
             out += sequence::eraseLineRight;
         }
-    if (rows_ > height_) {
-        moveTo(out, height_ + 1, 1);
+    if (layout_.rows > layout_.height) {
+        moveTo(out, layout_.height + 1, 1);
         out += sequence::eraseBelow;
     }
     cursor_ = {};  // the erases leave it, but not every terminal has it
     std::fill(shown_.begin(), shown_.end(), CellLook{});
-    earlier_.keep(width_, screenRowsShown_);
-    for (int row = 1; row <= screenRowsShown_; ++row)
-        std::fill_n(shown_.begin() + static_cast<std::ptrdiff_t>(indexOf(row, 1)), width_, EarlierPicture::look(row));
+    earlier_.keep(layout_.width, layout_.screenRowsShown);
+    for (int row = 1; row <= layout_.screenRowsShown; ++row)
+        std::fill_n(shown_.begin() + static_cast<std::ptrdiff_t>(indexOf(row, 1)), layout_.width, EarlierPicture::look(row));
     shownValid_ = true;
     clearFirst_ = false;
     composedFrom_.reset();
@@ -127,17 +112,17 @@ bool Renderer::rowShown(int row) const {
     if (!shownValid_) return false;
     const std::size_t at = indexOf(row, 1);
     return std::equal(target_.begin() + static_cast<std::ptrdiff_t>(at),
-                      target_.begin() + static_cast<std::ptrdiff_t>(at) + width_,
+                      target_.begin() + static_cast<std::ptrdiff_t>(at) + layout_.width,
                       shown_.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
 void Renderer::compose(const VideoBuffer& cells) {
-    for (int row = 1; row <= screenRowsShown_; ++row) {
+    for (int row = 1; row <= layout_.screenRowsShown; ++row) {
         const auto first = cells.begin() + static_cast<std::ptrdiff_t>(cellOffset(1, row));
         if (composedFrom_ && std::equal(first, first + screenColumns * 2,
                                         composedFrom_->begin() + static_cast<std::ptrdiff_t>(cellOffset(1, row))))
             continue;
-        for (int column = 1; column <= width_; ++column) {
+        for (int column = 1; column <= layout_.width; ++column) {
             std::size_t at = cellOffset(column, row);
             target_[indexOf(row, column)] = lookOf(cells[at], cells[at + 1]);
         }
@@ -145,20 +130,19 @@ void Renderer::compose(const VideoBuffer& cells) {
     const bool noticeMade = composedFrom_.has_value();
     composedFrom_ = cells;
     if (earlier_.any()) holdEarlierPicture();
-    if (!noticeRow_ || noticeMade) return;
-    std::string notice = " Please enlarge the terminal to 80x25; it is " + std::to_string(columns_) + "x" +
-                         std::to_string(rows_) + ".";
-    for (int column = 1; column <= width_; ++column) {
+    if (!layout_.noticeRow || noticeMade) return;
+    const std::string notice = enlargeNotice(layout_);
+    for (int column = 1; column <= layout_.width; ++column) {
         auto ch = static_cast<std::uint8_t>(column <= static_cast<int>(notice.size()) ? notice[column - 1] : ' ');
-        target_[indexOf(noticeRow_, column)] = lookOf(ch, noticeAttr);
+        target_[indexOf(layout_.noticeRow, column)] = lookOf(ch, noticeAttr);
     }
 }
 
 // The cells that still hold the terminal's earlier picture are to show it.
 void Renderer::holdEarlierPicture() {
     earlier_.screenNow(*composedFrom_);
-    for (int row = 1; row <= screenRowsShown_; ++row)
-        for (int column = 1; column <= width_; ++column)
+    for (int row = 1; row <= layout_.screenRowsShown; ++row)
+        for (int column = 1; column <= layout_.width; ++column)
             if (int held = earlier_.rowHeld(row, column)) target_[indexOf(row, column)] = EarlierPicture::look(held);
     composedFrom_.reset();  // the target is no longer the screen's alone
 }
@@ -174,11 +158,11 @@ void Renderer::settleEarlierPicture(const VideoBuffer& cells) {
         const std::size_t at = cellOffset(column, row);
         target_[indexOf(row, column)] = lookOf(cells[at], cells[at + 1]);
     };
-    for (int row = 1; row <= screenRowsShown_; ++row) {
-        for (int column = 1; column <= width_; ++column)
+    for (int row = 1; row <= layout_.screenRowsShown; ++row) {
+        for (int column = 1; column <= layout_.width; ++column)
             if (needsDrawing(row, column)) takeProgramCell(row, column);
-        if (columns_ >= 2 && pushedIntoLastColumn(row, columns_) && needsDrawing(row, columns_))
-            takeProgramCell(row, columns_ - 1);
+        if (layout_.columns >= 2 && pushedIntoLastColumn(row, layout_.columns) && needsDrawing(row, layout_.columns))
+            takeProgramCell(row, layout_.columns - 1);
     }
 }
 
@@ -204,16 +188,16 @@ void Renderer::moveTo(std::string& out, int row, int column) {
 
 void Renderer::scrollIfShorter(std::string& out) {
     if (!shownValid_) return;
-    const auto rowsCells = static_cast<std::size_t>(width_) * static_cast<std::size_t>(screenRowsShown_);
+    const auto rowsCells = static_cast<std::size_t>(layout_.width) * static_cast<std::size_t>(layout_.screenRowsShown);
     // A terminal wider than the screen would fill the rows brought in past
     // it: they are not taken to come in any background of the screen.
     const std::optional<Scroll> scroll =
-        planScroll({std::span(target_).first(rowsCells), width_}, {std::span(shown_).first(rowsCells), width_},
-                   style_.backgroundErase && columns_ <= width_);
+        planScroll({std::span(target_).first(rowsCells), layout_.width}, {std::span(shown_).first(rowsCells), layout_.width},
+                   style_.backgroundErase && layout_.columns <= layout_.width);
     if (!scroll) return;
     // A wider terminal takes the rows brought in across its whole width, in
     // the current background: the terminal's own then, as the rest of it.
-    if (columns_ > width_) resetColours(out);
+    if (layout_.columns > layout_.width) resetColours(out);
     if (scroll->background) changePen(out, pen_, blankLook(*scroll->background), style_.truecolor);
     sequence::scrollMargins(out, scroll->top, scroll->bottom);
     const int distance = scroll->shift > 0 ? scroll->shift : -scroll->shift;
@@ -226,11 +210,11 @@ void Renderer::scrollIfShorter(std::string& out) {
     }
     out += sequence::resetMargins;
     cursor_ = {};  // margins set and reset may home the cursor, or not
-    applyScroll(std::span(shown_).first(rowsCells), width_, *scroll);
+    applyScroll(std::span(shown_).first(rowsCells), layout_.width, *scroll);
 }
 
 std::size_t Renderer::indexOf(int row, int column) const {
-    return static_cast<std::size_t>(row - 1) * width_ + (column - 1);
+    return static_cast<std::size_t>(row - 1) * layout_.width + (column - 1);
 }
 
 // The last column is written in place only where that is safe: not on the
@@ -238,8 +222,8 @@ std::size_t Renderer::indexOf(int row, int column) const {
 // with a glyph that a terminal may draw two cells wide (it would wrap, even
 // with autowrap off in some terminals).
 bool Renderer::pushedIntoLastColumn(int row, int column) const {
-    if (column != columns_ || columns_ > width_ || columns_ < 2) return false;
-    return row == rows_ || !terminalGlyph(target_[indexOf(row, column)].glyph, style_.utf8).steadyWidth;
+    if (column != layout_.columns || layout_.columns > layout_.width || layout_.columns < 2) return false;
+    return row == layout_.rows || !terminalGlyph(target_[indexOf(row, column)].glyph, style_.utf8).steadyWidth;
 }
 
 void Renderer::writeGlyph(std::string& out, int row, int column) {
@@ -250,7 +234,7 @@ void Renderer::writeGlyph(std::string& out, int row, int column) {
     shown_[indexOf(row, column)] = cell;
     // In the last column terminals differ (some wait to wrap, some stay);
     // a doubtful glyph may have taken two cells.
-    cursor_.column = column == columns_ || !glyph.steadyWidth ? 0 : column + 1;
+    cursor_.column = column == layout_.columns || !glyph.steadyWidth ? 0 : column + 1;
 }
 
 void Renderer::drawCell(std::string& out, int row, int column) {
@@ -293,17 +277,17 @@ std::string Renderer::frame(const VideoBuffer& cells, int cursorX, int cursorY) 
     if (clearFirst_) clearTerminal(out);
     scrollIfShorter(out);
     if (earlier_.any()) settleEarlierPicture(cells);
-    for (int row = 1; row <= height_; ++row) {
+    for (int row = 1; row <= layout_.height; ++row) {
         if (rowShown(row)) continue;
-        for (int column = 1; column <= width_; ++column) {
+        for (int column = 1; column <= layout_.width; ++column) {
             if (!needsDrawing(row, column)) continue;
             // A cell pushed into the last column writes its left neighbour too.
-            if (column == columns_ - 1 && pushedIntoLastColumn(row, columns_) && needsDrawing(row, columns_)) continue;
+            if (column == layout_.columns - 1 && pushedIntoLastColumn(row, layout_.columns) && needsDrawing(row, layout_.columns)) continue;
             drawCell(out, row, column);
         }
     }
     shownValid_ = true;
-    bool cursorShown = cursorX >= 1 && cursorX <= width_ && cursorY >= 1 && cursorY <= screenRowsShown_;
+    bool cursorShown = cursorX >= 1 && cursorX <= layout_.width && cursorY >= 1 && cursorY <= layout_.screenRowsShown;
     if (cursorShown) moveTo(out, cursorY, cursorX);
     if (out.size() > hideCursorAbove && cursorVisible_ != false) {
         out.insert(0, sequence::hideCursor);
@@ -316,14 +300,14 @@ std::string Renderer::frame(const VideoBuffer& cells, int cursorX, int cursorY) 
 std::string Renderer::finish() {
     std::string out;
     resetColours(out);
-    int lastRow = std::max(height_, 1);
-    if (noticeRow_) {  // the notice goes with the program
-        moveTo(out, noticeRow_, 1);
+    int lastRow = std::max(layout_.height, 1);
+    if (layout_.noticeRow) {  // the notice goes with the program
+        moveTo(out, layout_.noticeRow, 1);
         out += sequence::eraseLineRight;
         shownValid_ = false;
     }
-    int row = consoleY_ >= 1 && consoleY_ <= screenRowsShown_ ? consoleY_ : lastRow;
-    moveTo(out, row, std::clamp(consoleX_, 1, width_));
+    int row = consoleY_ >= 1 && consoleY_ <= layout_.screenRowsShown ? consoleY_ : lastRow;
+    moveTo(out, row, std::clamp(consoleX_, 1, layout_.width));
     showCursor(out, true);
     return out;
 }

@@ -21,6 +21,7 @@
 #include "terminal/cursor_moves.h"
 #include "terminal/earlier_picture.h"
 #include "terminal/pen.h"
+#include "terminal/terminal_layout.h"
 
 namespace zyt {
 
@@ -81,15 +82,8 @@ private:
     void showCursor(std::string& out, bool visible);
 
     TerminalStyle style_;
-    int columns_ = screenColumns;  // the terminal's size
-    int rows_ = screenRows;
-    // The part of the terminal the renderer keeps: width_ columns, the first
-    // screenRowsShown_ rows from the screen, then the notice row if any.
-    int width_ = screenColumns;
-    int screenRowsShown_ = screenRows;
-    int noticeRow_ = 0;  // 0: no notice
-    int height_ = screenRows;
-    std::vector<CellLook> target_;  // this frame, width_ x height_
+    TerminalLayout layout_;
+    std::vector<CellLook> target_;  // this frame, layout_.width x layout_.height
     std::vector<CellLook> shown_;   // what the terminal shows, if shownValid_
     bool shownValid_ = false;
     bool clearFirst_ = false;
