@@ -562,6 +562,26 @@ TEST(RendererOnTerminalKeepingItsPicture, TheFirstWipeScrollsTheEarlierPictureAw
         }
 }
 
+// A cell the program writes while the earlier picture stands is its own;
+// the cells around it keep showing what the terminal showed.
+TEST(RendererOnTerminalKeepingItsPicture, AWrittenCellIsTheProgramsTheRestStays) {
+    Harness harness({true, false}, 80, 25, false, Start::keepingPicture);
+    VideoBuffer cells{};
+    for (std::size_t i = 0; i < screenCells; ++i) {
+        cells[i * 2] = ' ';
+        cells[i * 2 + 1] = 0x07;
+    }
+    for (int step = 0; step < 3; ++step) harness.renderer().rowRemoved(1);
+    harness.show({cells, 1, 1});
+    EXPECT_EQ(harness.rowText(1), earlierRowText(4, 80));
+    cells[cellOffset(1, 1)] = '^';
+    cells[cellOffset(2, 1)] = 'C';
+    harness.show({cells, 1, 2});
+    EXPECT_EQ(harness.rowText(1), "^C" + earlierRowText(4, 80).substr(2));
+    EXPECT_EQ(harness.rowText(2), earlierRowText(5, 80));
+    EXPECT_EQ(harness.terminal().cursorY(), 2);
+}
+
 // On a terminal that draws the doubtful glyphs two cells wide only their
 // neighbours suffer: nothing shifts, nothing scrolls.
 TEST_F(RendererOnTerminal, WideDrawnGlyphsShiftNothing) {
