@@ -7,6 +7,7 @@ server's directory (status.N, ended.N, N counting the connections), which is
 also the run's working directory with the nodelist.
 """
 
+import ctypes
 import os
 import shutil
 import signal
@@ -36,6 +37,12 @@ IP = 244
 ECHO, SGA, BINARY, TTYPE, NAWS = 1, 3, 0, 24, 31
 
 
+def ended_with_the_test():
+    """For a child process: SIGTERM when the test ends however it ends (a
+    timeout's kill runs no clean-up)."""
+    ctypes.CDLL(None).prctl(1, signal.SIGTERM)  # PR_SET_PDEATHSIG
+
+
 def free_port():
     with socket.socket() as s:
         s.bind(("127.0.0.1", 0))
@@ -60,7 +67,7 @@ class Server:
                 args += ["-E", "%s=%s" % (name, value)]
             self.process = subprocess.Popen(args + [wrapper], cwd=self.work, stdin=subprocess.DEVNULL,
                                             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True,
-                                            start_new_session=True)
+                                            start_new_session=True, preexec_fn=ended_with_the_test)
             if self.listening():
                 return
             self.process.wait()

@@ -20,7 +20,7 @@ import sys
 import tempfile
 import time
 
-from activated_server import Server
+from activated_server import Server, ended_with_the_test
 from run_in_tmux import reach_menu
 from telnet_run import telnet_pane
 from tmux_pane import Failure
@@ -66,7 +66,8 @@ def expected_cells(server):
 def start_display():
     read_end, write_end = os.pipe()
     xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "800x600x24", "-nolisten", "tcp"],
-                            pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                            pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                            preexec_fn=ended_with_the_test)
     os.close(write_end)
     with os.fdopen(read_end) as f:
         number = f.readline().strip()
@@ -122,7 +123,7 @@ def main():
         xvfb, display = start_display()
         env = dict(os.environ, HOME=home, DISPLAY=display)
         putty = subprocess.Popen(["putty", "-load", "zyt"], env=env, stdout=subprocess.DEVNULL,
-                                 stderr=subprocess.DEVNULL)
+                                 stderr=subprocess.DEVNULL, preexec_fn=ended_with_the_test)
         window = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid", str(putty.pid)], env=env,
                                 capture_output=True, text=True, check=True).stdout.split()[0]
         # Space past the welcome's prompts until the menu stands; a space

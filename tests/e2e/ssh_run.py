@@ -22,7 +22,7 @@ import sys
 import tempfile
 import time
 
-from activated_server import free_port
+from activated_server import ended_with_the_test, free_port
 from run_in_tmux import choose, leave_page, reach_menu
 from tmux_pane import SOURCE_DIR, Failure, Pane, expect
 
@@ -75,7 +75,7 @@ class SshServer:
             with open(config, "w") as f:
                 f.write(CONFIG.format(port=self.port, dir=self.dir, user=self.user, work=self.work, program=program))
             self.process = subprocess.Popen(["/usr/sbin/sshd", "-D", "-e", "-f", config], stderr=subprocess.PIPE,
-                                            text=True, start_new_session=True)
+                                            text=True, start_new_session=True, preexec_fn=ended_with_the_test)
             if self.listening():
                 return
         raise Failure("sshd did not start: %s" % self.process.stderr.read())
