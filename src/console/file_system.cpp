@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <string>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -38,6 +39,21 @@ int openError(int hostErrno, const std::string& name) {
     return ioErrorNumber(hostErrno, HostCall::open);
 }
 
+// An open file as a name that a link may follow, without the privilege
+// that linking the handle itself needs.
+std::string handlePath(int handle) { return "/proc/self/fd/" + std::to_string(handle); }
+
+// A name that could not be given: refused alone, or every name alike.
+int namingError(int hostErrno) {
+    // No permission here any more (the directory changed under the run)
+    // refuses every name alike.
+    if ((hostErrno == EACCES || hostErrno == EPERM) &&
+        ::faccessat(AT_FDCWD, ".", W_OK, AT_EACCESS) != 0)
+        return ioError::accessDenied;
+    return refusesOnlyThisName(hostErrno) ? FileSystem::nameRefused
+                                          : ioErrorNumber(hostErrno, HostCall::rename);
+}
+
 class HostFileSystem final : public FileSystem {
 public:
     // Opened without waiting (a FIFO would wait for a writer), then made an
@@ -60,6 +76,24 @@ public:
         });
         if (fd >= 0) return {fd, 0};
         return {-1, errno == EEXIST ? ioError::fileExists : ioErrorNumber(errno, HostCall::create)};
+    }
+
+    FileResult createUnnamed() override {
+        const int fd = retried([] { return ::open(".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666); });
+        if (fd < 0) {
+            // A file system that has no unnamed files, or a kernel that
+            // does not know them (it takes the flag for a directory's).
+            if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)
+                return {-1, notSupported};
+            return {-1, ioErrorNumber(errno, HostCall::create)};
+        }
+        // Without /proc (a sandbox may lack it) the file could never be named.
+        struct stat info {};
+        if (::lstat(handlePath(fd).c_str(), &info) != 0) {
+            ::close(fd);
+            return {-1, notSupported};
+        }
+        return {fd, 0};
     }
 
     FileResult read(int handle, std::span<std::uint8_t> into) override {
@@ -115,13 +149,16 @@ public:
                 else done = ::rename(from.c_str(), to.c_str());
             }
         }
-        if (done == 0) return 0;
-        const int error = errno;
-        // No permission here any more (the directory changed under the run)
-        // refuses every name alike.
-        if ((error == EACCES || error == EPERM) && ::faccessat(AT_FDCWD, ".", W_OK, AT_EACCESS) != 0)
-            return ioError::accessDenied;
-        return refusesOnlyThisName(error) ? nameRefused : ioErrorNumber(error, HostCall::rename);
+        return done == 0 ? 0 : namingError(errno);
+    }
+
+    // A link never replaces what stands under its name.
+    int link(int handle, const std::string& to) override {
+        const int done = retried([&] {
+            return ::linkat(AT_FDCWD, handlePath(handle).c_str(), AT_FDCWD, to.c_str(),
+                            AT_SYMLINK_FOLLOW);
+        });
+        return done == 0 ? 0 : namingError(errno);
     }
 
     void remove(const std::string& name) override { ::unlink(name.c_str()); }

@@ -39,6 +39,11 @@ public:
     // A new, empty regular file of that name, for writing; fileExists when
     // the name is taken (nothing under it is touched then).
     virtual FileResult createNew(const std::string& name) = 0;
+    // A new, empty regular file in the current directory that has no name,
+    // for writing: closed before `link` names it, it is gone, as it is when
+    // the run is killed. notSupported where the host makes no such files
+    // (nothing is made then).
+    virtual FileResult createUnnamed() = 0;
     virtual FileResult read(int handle, std::span<std::uint8_t> into) = 0;
     virtual FileResult write(int handle, std::span<const std::uint8_t> bytes) = 0;
     // Makes what was written durable.
@@ -51,11 +56,15 @@ public:
     // that name alone (taken, a directory, not valid there): another name
     // may still succeed.
     virtual int rename(const std::string& from, const std::string& to, bool replace) = 0;
+    // Gives the file that createUnnamed made the name `to`, in one step. A
+    // file under `to` is never replaced: nameRefused then, as for rename.
+    virtual int link(int handle, const std::string& to) = 0;
     virtual void remove(const std::string& name) = 0;
     // The names in the current directory.
     virtual std::vector<std::string> namesHere() = 0;
 
     static constexpr int nameRefused = -1;
+    static constexpr int notSupported = -2;
 };
 
 // The file system in use: the host's, unless a test put another in place.

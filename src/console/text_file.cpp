@@ -113,6 +113,26 @@ bool TextFile::createNew(const ShortText& name) {
     return true;
 }
 
+bool TextFile::createUnnamed() {
+    constexpr FileOperation here = FileOperation::createForWriting;
+    if (mode_ != Mode::closed) close();
+    name_ = ShortText();
+    const FileResult fd = fileSystem().createUnnamed();
+    if (fd.error == FileSystem::notSupported) return false;
+    if (fd.error) ioFailureStop(fd.error, here);
+    opened(fd.value, Mode::writing);
+    return true;
+}
+
+bool TextFile::linkAs(const std::string& hostName) {
+    constexpr FileOperation here = FileOperation::closeFile;
+    if (mode_ != Mode::writing) ioFailureStop(fileNotOpenForOutput, here);
+    const int error = fileSystem().link(handle_, hostName);
+    if (error == FileSystem::nameRefused) return false;
+    if (error) ioFailureStop(error, here);
+    return true;
+}
+
 bool TextFile::atEndOfFile() {
     const int next = peekByte(FileOperation::atEndOfFile);
     return next < 0 || next == endOfText;

@@ -46,6 +46,14 @@ public:
     // False when the name is taken: what stands under it is not touched and
     // the file stays closed.
     bool createNew(const ShortText& name);
+    // A new, empty file in the current directory that has no name yet, for
+    // writing: linkAs names it, and closed without a name it is gone. False
+    // where the host makes no such files: nothing is made then.
+    bool createUnnamed();
+    // Gives the file open for writing this name too, as the host spells it;
+    // what stands under a name is never replaced. False when the name is
+    // refused (taken, among others) but another may do.
+    bool linkAs(const std::string& hostName);
 
     // True when no byte is left or the next byte is 26.
     bool atEndOfFile();

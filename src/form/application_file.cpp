@@ -139,6 +139,18 @@ std::optional<std::string> usableName(const ShortText& stem) {
     }
 }
 
+// A name of the run's own for the file on its way into place, the first
+// that `take` takes; one left by a run killed outright is passed over.
+template <class Take>
+std::string temporaryName(Take take, FileOperation operation) {
+    for (unsigned attempt = 0;; ++attempt) {
+        std::string name =
+            ".zyt-" + std::to_string(::getpid()) + "-" + std::to_string(attempt) + ".tmp";
+        if (take(name)) return name;
+        if (attempt == 100) ioFailureStop(ioError::accessDenied, operation);
+    }
+}
+
 }  // namespace
 
 bool fileStemAllowed(const ShortText& stem) {
@@ -155,14 +167,14 @@ std::optional<ApplicationFile> ApplicationFile::start(const ShortText& stem) {
     ApplicationFile file;
     file.stem_ = stem;
     file.name_ = *name;
-    // A name of its own in the directory; one left by a run killed outright
-    // is passed over.
-    for (unsigned attempt = 0; file.temporary_.empty(); ++attempt) {
-        const std::string temporary =
-            ".zyt-" + std::to_string(::getpid()) + "-" + std::to_string(attempt) + ".tmp";
-        if (file.text_.createNew(ShortText(temporary))) file.temporary_ = temporary;
-        else if (attempt == 100) ioFailureStop(ioError::accessDenied, FileOperation::createForWriting);
-    }
+    // Where the host makes no files without a name, one under a name of its
+    // own, which a run killed outright leaves behind.
+    if (!file.text_.createUnnamed())
+        file.temporary_ = temporaryName(
+            [&](const std::string& temporary) {
+                return file.text_.createNew(ShortText(temporary));
+            },
+            FileOperation::createForWriting);
     return file;
 }
 
@@ -186,7 +198,15 @@ bool ApplicationFile::rename(const ShortText& stem) {
 
 bool ApplicationFile::putInPlace() {
     text_.flush();
-    const int error = fileSystem().rename(temporary_, name_, !callerOnConnection());
+    const bool replace = !callerOnConnection();
+    // A link never replaces a file: to go over one, the file takes a name of
+    // its own for the instant before the rename.
+    if (temporary_.empty() && replace)
+        temporary_ =
+            temporaryName([&](const std::string& temporary) { return text_.linkAs(temporary); },
+                          FileOperation::closeFile);
+    if (temporary_.empty()) return text_.linkAs(name_);
+    const int error = fileSystem().rename(temporary_, name_, replace);
     if (error == FileSystem::nameRefused) return false;
     if (error) ioFailureStop(error, FileOperation::closeFile);
     temporary_.clear();

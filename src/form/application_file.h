@@ -1,10 +1,12 @@
 // The application file: the answers written to "<stem>.ZYT", then the
 // closing screen that tells the operator how to reach the hub board.
 //
-// The lines go into a temporary file in the current directory, which takes
-// the file's name only once all of them are written and on disk: under that
-// name there is only ever a whole application. A run that ends before then
-// leaves no file behind, and a file that had the name stays as it was.
+// The lines go into a file in the current directory that has no name yet,
+// which takes the file's name only once all of them are written and on disk:
+// under that name there is only ever a whole application. A run that ends
+// before then, even one killed outright, leaves no file behind, and a file
+// that had the name stays as it was. (Where the host makes no files without
+// a name, a temporary name stands in; only a killed run leaves that behind.)
 #pragma once
 
 #include <optional>
@@ -48,7 +50,7 @@ private:
 
     ShortText stem_;
     std::string name_;       // "<stem>.ZYT" as the host spells it
-    std::string temporary_;  // the name it is written under; empty once in place
+    std::string temporary_;  // a name of its own until it is in place; none while unnamed
     TextFile text_;
 };
 

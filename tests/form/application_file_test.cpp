@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -103,12 +105,34 @@ protected:
     TemporaryDirectory directory;
 };
 
-TEST_F(ApplicationFiles, WritesTheSixtyNineLinesOverAnExistingFile) {
-    writeWholeFile("NIGHTOWL.ZYT", std::string(5000, 'O'));
-    platform.type(enter);
-    saveApplication(nightOwl(), started("NIGHTOWL"));
-    EXPECT_EQ(readWholeFile("NIGHTOWL.ZYT"), expectedFile());
-    EXPECT_EQ(namesHere(), std::vector<std::string>{"NIGHTOWL.ZYT"});
+bool isTemporaryName(const std::string& name) { return name.starts_with(".zyt-"); }
+
+// The file is made without a name, or where the host makes none, under a
+// temporary name of its own: seen at the moment it is named, and the whole
+// file under its name afterwards, over the operator's own at a terminal and
+// under a new name on a connection.
+TEST_F(ApplicationFiles, WritesTheSixtyNineLinesUnnamedOrUnderATemporaryName) {
+    for (const bool unnamed : {true, false}) {
+        for (const bool onConnection : {false, true}) {
+            const std::string what = std::string(unnamed ? "unnamed" : "temporary name") +
+                                     (onConnection ? ", on a connection" : ", at a terminal");
+            std::filesystem::remove("NIGHTOWL.ZYT");
+            if (!onConnection) writeWholeFile("NIGHTOWL.ZYT", std::string(5000, 'O'));
+            platform.setOnConnection(onConnection);
+            FailingFileSystem failing;
+            failing.noUnnamedFiles = !unnamed;
+            std::optional<std::vector<std::string>> whileNamed;
+            failing.beforeNaming = [&] {
+                if (!whileNamed) whileNamed = namesHere();
+            };
+            platform.type(enter);
+            saveApplication(nightOwl(), started("NIGHTOWL"));
+            EXPECT_EQ(readWholeFile("NIGHTOWL.ZYT"), expectedFile()) << what;
+            EXPECT_EQ(namesHere(), std::vector<std::string>{"NIGHTOWL.ZYT"}) << what;
+            ASSERT_TRUE(whileNamed) << what;
+            EXPECT_EQ(std::ranges::count_if(*whileNamed, isTemporaryName), unnamed ? 0 : 1) << what;
+        }
+    }
 }
 
 TEST_F(ApplicationFiles, TheTwoYesNoLinesBothWays) {
@@ -193,24 +217,33 @@ TEST_F(ApplicationFiles, AnEndBeforeTheFileIsInPlaceLeavesNothing) {
         const char* line;  // on row 1
     };
     const Case cases[] = {
-        {"a full disk while writing", &FailingFileSystem::writeError, 101, 101, "Runtime error 101 at 0000:1D9B."},
-        {"a write that stores less", &FailingFileSystem::writeStores, 100, 101, "Runtime error 101 at 0000:1D9B."},
-        {"a fault when made durable", &FailingFileSystem::flushError, 160, 160, "Runtime error 160 at 0000:0BC1."},
-        {"a rename the disk refuses", &FailingFileSystem::renameError, 101, 101, "Runtime error 101 at 0000:0BC1."},
+        {"a full disk while writing", &FailingFileSystem::writeError, 101, 101,
+         "Runtime error 101 at 0000:1D9B."},
+        {"a write that stores less", &FailingFileSystem::writeStores, 100, 101,
+         "Runtime error 101 at 0000:1D9B."},
+        {"a fault when made durable", &FailingFileSystem::flushError, 160, 160,
+         "Runtime error 160 at 0000:0BC1."},
+        {"a name the disk refuses", &FailingFileSystem::namingError, 101, 101,
+         "Runtime error 101 at 0000:0BC1."},
     };
-    for (const Case& c : cases) {
-        writeWholeFile("NIGHTOWL.ZYT", "the file from before");
-        gotoXY(1, 1);
-        EXPECT_EQ(statusOf([&] {
-                      FailingFileSystem failing;
-                      failing.*c.failure = c.value;
-                      saveApplication(nightOwl(), started("NIGHTOWL"));
-                  }),
-                  c.status)
-            << c.what;
-        EXPECT_EQ(screenText(1, 1, 31), c.line) << c.what;
-        EXPECT_EQ(readWholeFile("NIGHTOWL.ZYT"), "the file from before") << c.what;
-        EXPECT_EQ(namesHere(), std::vector<std::string>{"NIGHTOWL.ZYT"}) << c.what;
+    for (const bool unnamed : {true, false}) {
+        for (const Case& c : cases) {
+            const std::string what =
+                std::string(c.what) + (unnamed ? ", unnamed" : ", under a temporary name");
+            writeWholeFile("NIGHTOWL.ZYT", "the file from before");
+            gotoXY(1, 1);
+            EXPECT_EQ(statusOf([&] {
+                          FailingFileSystem failing;
+                          failing.noUnnamedFiles = !unnamed;
+                          failing.*c.failure = c.value;
+                          saveApplication(nightOwl(), started("NIGHTOWL"));
+                      }),
+                      c.status)
+                << what;
+            EXPECT_EQ(screenText(1, 1, 31), c.line) << what;
+            EXPECT_EQ(readWholeFile("NIGHTOWL.ZYT"), "the file from before") << what;
+            EXPECT_EQ(namesHere(), std::vector<std::string>{"NIGHTOWL.ZYT"}) << what;
+        }
     }
     // A break while the name is asked again, the file started.
     EXPECT_EQ(statusOf([] {
@@ -256,22 +289,30 @@ TEST_F(ApplicationFiles, NamesRefusedWhereAnotherMaySucceed) {
 // again, and the application goes in place under the name then typed.
 TEST_F(ApplicationFiles, ANameTakenMeanwhileIsAskedAgain) {
     platform.setOnConnection(true);
-    FailingFileSystem failing;
-    failing.beforeRename = [&] {
-        if (!std::filesystem::exists("SAME.ZYT")) writeWholeFile("SAME.ZYT", "the other caller's");
-    };
-    gotoXY(36, 3);
-    platform.type("OTHER\r\r");
-    saveApplication(nightOwl(), started("SAME"));
-    EXPECT_EQ(beepsSounded(platform), 1);
-    EXPECT_EQ(readWholeFile("SAME.ZYT"), "the other caller's");
-    EXPECT_EQ(readWholeFile("OTHER.ZYT"), expectedFile());
-    EXPECT_EQ(applicationAnswers.fileStem.str(), "OTHER");
-    EXPECT_EQ(namesHere(), (std::vector<std::string>{"OTHER.ZYT", "SAME.ZYT"}));
-    const auto& frames = platform.frames();
-    EXPECT_TRUE(std::any_of(frames.begin(), frames.end(), [](const Frame& f) {
-        return f.text(36, 3, 10) == "[OTHER...]" && f.cursorX == 42 && f.cursorY == 3;
-    }));
+    for (const bool unnamed : {true, false}) {
+        const char* what = unnamed ? "unnamed" : "under a temporary name";
+        std::filesystem::remove("SAME.ZYT");
+        std::filesystem::remove("OTHER.ZYT");
+        platform.clearRecord();
+        FailingFileSystem failing;
+        failing.noUnnamedFiles = !unnamed;
+        failing.beforeNaming = [&] {
+            if (!std::filesystem::exists("SAME.ZYT"))
+                writeWholeFile("SAME.ZYT", "the other caller's");
+        };
+        gotoXY(36, 3);
+        platform.type("OTHER\r\r");
+        saveApplication(nightOwl(), started("SAME"));
+        EXPECT_EQ(beepsSounded(platform), 1) << what;
+        EXPECT_EQ(readWholeFile("SAME.ZYT"), "the other caller's") << what;
+        EXPECT_EQ(readWholeFile("OTHER.ZYT"), expectedFile()) << what;
+        EXPECT_EQ(applicationAnswers.fileStem.str(), "OTHER") << what;
+        EXPECT_EQ(namesHere(), (std::vector<std::string>{"OTHER.ZYT", "SAME.ZYT"})) << what;
+        const auto& frames = platform.frames();
+        EXPECT_TRUE(std::any_of(frames.begin(), frames.end(), [](const Frame& f) {
+            return f.text(36, 3, 10) == "[OTHER...]" && f.cursorX == 42 && f.cursorY == 3;
+        })) << what;
+    }
 }
 
 // Runs `body` in a child process and returns its exit status (the status of
@@ -292,6 +333,92 @@ int statusInChild(F&& body) {
     int wait = 0;
     if (::waitpid(child, &wait, 0) != child || !WIFEXITED(wait)) return -3;
     return static_cast<std::int8_t>(WEXITSTATUS(wait));
+}
+
+// A platform at whose first key read the run is killed outright.
+class KilledAtAKeyRead final : public TestPlatform {
+public:
+    Key takeKey() override {
+        ::raise(SIGKILL);
+        return {};
+    }
+};
+
+// A run killed outright (SIGKILL: nothing of the program runs any more, no
+// file is closed by it) before the file is in place leaves no new name in
+// the directory; once it is in place, the whole file.
+TEST_F(ApplicationFiles, ARunKilledOutrightLeavesNothingOrTheWholeFile) {
+    const int probe = ::open(".", O_TMPFILE | O_WRONLY, 0600);
+    if (probe < 0) GTEST_SKIP() << "the host makes no unnamed files here";
+    ::close(probe);
+    struct Case {
+        const char* when;
+        bool onConnection;
+        bool atTheNaming;     // else at the first key read
+        const char* before;   // the file that had the name, if any
+        const char* takenBy;  // another caller's file made at the naming, if any
+        std::string after;    // what is then under the name
+    };
+    const Case cases[] = {
+        {"as a new file is named", true, true, nullptr, nullptr, ""},
+        {"as the operator's file is replaced", false, true, "the file from before", nullptr,
+         "the file from before"},
+        {"the name taken meanwhile, at the question asked again", true, false, nullptr,
+         "the other caller's", "the other caller's"},
+        {"on the closing screen, a new file", true, false, nullptr, nullptr, expectedFile()},
+        {"on the closing screen, over the operator's file", false, false, "the file from before",
+         nullptr, expectedFile()},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove("NIGHTOWL.ZYT");
+        if (c.before) writeWholeFile("NIGHTOWL.ZYT", c.before);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            KilledAtAKeyRead killing;
+            killing.setOnConnection(c.onConnection);
+            startConsole(killing);
+            FailingFileSystem failing;
+            failing.beforeNaming = [&] {
+                if (c.atTheNaming) ::raise(SIGKILL);
+                if (c.takenBy && !std::filesystem::exists("NIGHTOWL.ZYT"))
+                    writeWholeFile("NIGHTOWL.ZYT", c.takenBy);
+            };
+            try {
+                saveApplication(nightOwl(), started("NIGHTOWL"));
+            } catch (...) {}
+            ::_exit(0);
+        }
+        int wait = 0;
+        ASSERT_EQ(::waitpid(child, &wait, 0), child) << c.when;
+        EXPECT_TRUE(WIFSIGNALED(wait) && WTERMSIG(wait) == SIGKILL)
+            << c.when << ": not killed where planned";
+        if (c.after.empty()) {
+            EXPECT_EQ(namesHere(), std::vector<std::string>{}) << c.when;
+        } else {
+            EXPECT_EQ(namesHere(), std::vector<std::string>{"NIGHTOWL.ZYT"}) << c.when;
+            EXPECT_EQ(readWholeFile("NIGHTOWL.ZYT"), c.after) << c.when;
+        }
+    }
+}
+
+// Where /proc is missing an unnamed file could never be named: the lines go
+// under a temporary name instead, and the file is whole under its own.
+TEST_F(ApplicationFiles, WithoutProcATemporaryNameStandsIn) {
+    const int status = statusInChild([] {
+        // An empty /proc in a mount namespace of the child's own.
+        if (::unshare(CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("none", "/proc", "tmpfs", 0, nullptr) != 0)
+            return false;
+        ApplicationFile file = started("NOPROC");
+        file.text().writeText("one line");
+        file.text().writeLineEnd();
+        return file.putInPlace();
+    });
+    if (status == -2) GTEST_SKIP() << "no mount namespace here to take /proc away";
+    EXPECT_EQ(status, -1) << "the run stopped instead of writing the file";
+    EXPECT_EQ(namesHere(), std::vector<std::string>{"NOPROC.ZYT"});
+    EXPECT_EQ(readWholeFile("NOPROC.ZYT"), "one line\r\n");
 }
 
 TEST_F(ApplicationFiles, AFileThatMayNotBeWrittenIsARefusedName) {

@@ -1,6 +1,7 @@
 // The host's file system with failures planned by a test: a call given an
 // I/O error number fails with it, a write can store fewer bytes than it was
-// handed, and a hook runs just before a rename (another caller's moment).
+// handed, a hook runs just before a file is given its name (another caller's
+// moment), and the host can be one that makes no files without a name.
 // In place while the object lives.
 #pragma once
 
@@ -21,11 +22,16 @@ public:
     int writeError = 0;
     int writeStores = -1;  // bytes a write stores, when not all
     int flushError = 0;
-    int renameError = 0;
-    std::function<void()> beforeRename;
+    int namingError = 0;  // for a rename or a link
+    bool noUnnamedFiles = false;
+    std::function<void()> beforeNaming;
 
     FileResult openForReading(const std::string& name) override { return host_.openForReading(name); }
     FileResult createNew(const std::string& name) override { return host_.createNew(name); }
+    FileResult createUnnamed() override {
+        if (noUnnamedFiles) return {-1, notSupported};
+        return host_.createUnnamed();
+    }
     FileResult read(int handle, std::span<std::uint8_t> into) override {
         if (readError) return {-1, readError};
         return host_.read(handle, into);
@@ -40,8 +46,12 @@ public:
     int close(int handle) override { return host_.close(handle); }
     NameState examine(const std::string& name) override { return host_.examine(name); }
     int rename(const std::string& from, const std::string& to, bool replace) override {
-        if (beforeRename) beforeRename();
-        return renameError ? renameError : host_.rename(from, to, replace);
+        if (beforeNaming) beforeNaming();
+        return namingError ? namingError : host_.rename(from, to, replace);
+    }
+    int link(int handle, const std::string& to) override {
+        if (beforeNaming) beforeNaming();
+        return namingError ? namingError : host_.link(handle, to);
     }
     void remove(const std::string& name) override { host_.remove(name); }
     std::vector<std::string> namesHere() override { return host_.namesHere(); }
