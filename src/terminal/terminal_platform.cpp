@@ -56,12 +56,23 @@ TerminalPlatform::TerminalPlatform(Options options)
 TerminalPlatform::~TerminalPlatform() { finish(); }
 
 void TerminalPlatform::present(const VideoBuffer& cells, int cursorX, int cursorY) {
+    if (cells != shown_ || cursorX != cursorX_ || cursorY != cursorY_) unpainted_ = true;
     shown_ = cells;
     cursorX_ = cursorX;
     cursorY_ = cursorY;
-    if (finished_) return;
-    std::string bytes = renderer_.frame(cells, cursorX, cursorY);
+    // A connection that has not taken the last frame gets no other behind
+    // it: it is painted the screen as it is once it has (caughtUp).
+    if (!finished_ && unpainted_ && session_.readyForFrame()) paint();
+}
+
+void TerminalPlatform::paint() {
+    unpainted_ = false;
+    std::string bytes = renderer_.frame(shown_, cursorX_, cursorY_);
     if (!bytes.empty()) session_.write(bytes);  // a failed write ends the run as hung up
+}
+
+void TerminalPlatform::caughtUp() {
+    if (!finished_ && unpainted_) paint();
 }
 
 void TerminalPlatform::tone(std::uint16_t hertz) {
@@ -79,11 +90,16 @@ void TerminalPlatform::finish() {
     if (finished_) return;
     finished_ = true;
     if (toneDevice_) toneDevice_->stop();
+    if (unpainted_) paint();  // the last screen, if it was held back
     session_.write(renderer_.finish());
+    session_.flush();
     session_.restore();
 }
 
-void TerminalPlatform::leaving() { session_.write(renderer_.finish()); }
+void TerminalPlatform::leaving() {
+    session_.write(renderer_.finish());
+    session_.flush();
+}
 
 void TerminalPlatform::resized(int columns, int rows) { renderer_.resize(columns, rows); }
 
@@ -91,6 +107,7 @@ void TerminalPlatform::repaint() {
     renderer_.invalidate();
     std::string bytes = renderer_.start();
     bytes += renderer_.frame(shown_, cursorX_, cursorY_);
+    unpainted_ = false;
     session_.write(bytes);
 }
 

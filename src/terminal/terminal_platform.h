@@ -53,6 +53,9 @@ private:
     void leaving() override;
     void resized(int columns, int rows) override;
     void repaint() override;
+    void caughtUp() override;
+    // The last screen presented, as a frame to the terminal.
+    void paint();
 
     Renderer renderer_;
     TerminalSession session_;
@@ -61,6 +64,7 @@ private:
     VideoBuffer shown_{};
     int cursorX_ = 1;
     int cursorY_ = 1;
+    bool unpainted_ = true;  // shown_ differs from what was last painted
     bool finished_ = false;
 };
 

@@ -9,7 +9,12 @@
 #include <sys/prctl.h>
 #endif
 #include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#ifdef __linux__
+#include <linux/sockios.h>
+#include <netinet/in.h>
+#endif
 #include <termios.h>
 #include <unistd.h>
 #include <utility>
@@ -66,6 +71,49 @@ bool isSocket(int fd) {
     return fstat(fd, &info) == 0 && S_ISSOCK(info.st_mode);
 }
 
+// While a frame is held back, the output's queue is looked at this often
+// for the moment it has taken everything (no wait can be woken by that).
+constexpr auto catchUpLook = std::chrono::milliseconds(10);
+
+bool isTcp(int fd) {
+#if defined(SO_PROTOCOL) && defined(SIOCOUTQNSD)
+    int protocol = 0;
+    socklen_t length = sizeof protocol;
+    return getsockopt(fd, SOL_SOCKET, SO_PROTOCOL, &protocol, &length) == 0 && protocol == IPPROTO_TCP;
+#else
+    (void)fd;
+    return false;
+#endif
+}
+
+bool isPipe(int fd) {
+    struct stat info {};
+    return fstat(fd, &info) == 0 && S_ISFIFO(info.st_mode);
+}
+
+// The bytes written that the output still holds: of a TCP connection those
+// not yet sent (what is sent and only waits for its acknowledgement is on
+// its way), of another socket those its reader has not read, of a terminal
+// its output queue, of a pipe its unread bytes.
+int queuedOutput(int fd, TerminalSession::OutputKind kind) {
+    int bytes = 0;
+    switch (kind) {
+#ifdef SIOCOUTQNSD
+    case TerminalSession::OutputKind::tcp: ioctl(fd, SIOCOUTQNSD, &bytes); break;
+#else
+    case TerminalSession::OutputKind::tcp:
+#endif
+    case TerminalSession::OutputKind::queue: ioctl(fd, TIOCOUTQ, &bytes); break;
+    case TerminalSession::OutputKind::pipe: ioctl(fd, FIONREAD, &bytes); break;
+    }
+    return bytes;
+}
+
+TerminalSession::OutputKind outputKind(int fd) {
+    if (isTcp(fd)) return TerminalSession::OutputKind::tcp;
+    return isPipe(fd) ? TerminalSession::OutputKind::pipe : TerminalSession::OutputKind::queue;
+}
+
 }  // namespace
 
 TerminalSession::TerminalSession(Options options, Painter& painter)
@@ -73,6 +121,8 @@ TerminalSession::TerminalSession(Options options, Painter& painter)
       painter_(painter),
       onTerminal_(isatty(options.inFd) == 1),
       onSocket_(isSocket(options.inFd)),
+      outSocket_(isSocket(options.outFd)),
+      outKind_(outputKind(options.outFd)),
       rawMode_(options.inFd),
       signals_(options.outFd),
       decoder_(options.utf8) {
@@ -219,14 +269,20 @@ void TerminalSession::waitForInputOrSignal(std::optional<Clock::time_point> unti
     // Input is read while there is room for it: a terminal's while the key
     // queue has room (what is left over of a read waits for it), a
     // connection's up to a bound ahead of the queue. A socket is watched for
-    // the caller's hangup even when it is not read.
+    // the caller's hangup even when it is not read. Output not yet taken
+    // goes as soon as the connection takes more.
     const bool reading =
         !inputEnded_ && (onTerminal_ ? keys_.size() < maxQueuedKeys && held_.empty() : held_.size() < connectionReadAhead);
     short events = reading ? POLLIN : 0;
     if (onSocket_ && !inputEnded_) events |= POLLRDHUP;
     if (ending_ != Ending::none) events = 0;
-    std::array<pollfd, 2> fds = {{{signals_.wakeFd(), POLLIN, 0}, {options_.inFd, events, 0}}};
-    const nfds_t count = events != 0 ? 2 : 1;
+    std::array<pollfd, 3> fds = {{{signals_.wakeFd(), POLLIN, 0}}};
+    nfds_t count = 1;
+    const nfds_t inAt = events != 0 ? count++ : 0;
+    if (inAt) fds[inAt] = {options_.inFd, events, 0};
+    const nfds_t outAt = !unsent_.empty() && !outputGone_ ? count++ : 0;
+    if (outAt) fds[outAt] = {options_.outFd, POLLOUT, 0};
+    if (frameHeld_ && !outAt && (!until || Clock::now() + catchUpLook < *until)) until = Clock::now() + catchUpLook;
     // The Escape timeout counts only while the decoder has had every byte
     // there is: with the queue full the rest of a sequence may be held
     // here or in the terminal.
@@ -238,11 +294,16 @@ void TerminalSession::waitForInputOrSignal(std::optional<Clock::time_point> unti
     if (until) timeout = toTimespec(*until - Clock::now());
     int ready = ppoll(fds.data(), count, until ? &timeout : nullptr, nullptr);
     lastLook_ = Clock::now();
-    if (ready > 0 && count == 2) {
-        const short came = fds[1].revents;
+    if (ready > 0 && inAt) {
+        const short came = fds[inAt].revents;
         if (came & POLLNVAL) end(Ending::hangup);
         else if (onSocket_ && (came & (POLLRDHUP | POLLHUP | POLLERR))) end(Ending::hangup);  // whatever is unread
         else if (reading && (came & (POLLIN | POLLHUP | POLLERR))) readInput();
+    }
+    if (ready > 0 && outAt && fds[outAt].revents != 0) sendUnsent(false);
+    if (frameHeld_ && outputTaken()) {
+        frameHeld_ = false;
+        painter_.caughtUp();
     }
     decodeHeld();
     if (escapeWait && decoder_.waiting() && held_.empty() && lastLook_ >= lastInput_ + escapeTimeout)
@@ -339,27 +400,59 @@ bool TerminalSession::write(std::string_view bytes) {
 }
 
 bool TerminalSession::writeToConnection(std::string_view bytes) {
-    while (!outputGone_ && !bytes.empty()) {
-        ssize_t n = ::write(options_.outFd, bytes.data(), bytes.size());
+    if (outputGone_) return false;
+    unsent_ += bytes;
+    sendUnsent(false);
+    return !outputGone_;
+}
+
+void TerminalSession::flush() { sendUnsent(true); }
+
+void TerminalSession::sendUnsent(bool wait) {
+    std::size_t sent = 0;
+    while (!outputGone_ && sent < unsent_.size()) {
+        const char* from = unsent_.data() + sent;
+        const std::size_t size = unsent_.size() - sent;
+        // A socket is never waited for here; a terminal or a pipe is, unless
+        // its descriptor does not block.
+        ssize_t n = outSocket_ ? ::send(options_.outFd, from, size, MSG_DONTWAIT | MSG_NOSIGNAL)
+                               : ::write(options_.outFd, from, size);
         if (n > 0) {
-            bytes.remove_prefix(static_cast<std::size_t>(n));  // a signal may have cut it short
-        } else if (n < 0 && errno == EAGAIN) {
-            // A full connection: wait until it takes more. A signal cuts the
-            // poll short (poll is never restarted), as it does a write that
-            // blocks (EINTR).
+            sent += static_cast<std::size_t>(n);
+        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (!wait) break;
+            // Wait until it takes more. A signal cuts the poll short (poll is
+            // never restarted), as it does a write that blocks (EINTR).
             pollfd out{options_.outFd, POLLOUT, 0};
             poll(&out, 1, -1);
         } else if (!(n < 0 && errno == EINTR)) {
             end(Ending::hangup);
             break;
         }
-        // Output that does not go out at once is given up once the run is
-        // ending or the break key came (a caller who takes nothing more
-        // would hold the run for ever): nothing more is written, and the
-        // run ends.
-        if (!bytes.empty() && interrupted()) outputGone_ = true;
+        // Output that does not go out when waited for is given up once the
+        // run is ending or the break key came (a caller who takes nothing
+        // more would hold the run for ever): nothing more is written, and
+        // the run ends.
+        if (sent < unsent_.size() && interrupted()) outputGone_ = true;
     }
-    return !outputGone_;
+    if (outputGone_) unsent_.clear();
+    else unsent_.erase(0, sent);
+}
+
+bool TerminalSession::outputTaken() const {
+    if (!unsent_.empty() || queuedOutput(options_.outFd, outKind_) > 0) return false;
+    if (outSocket_) return true;
+    // A terminal may take no more without a queue to tell (a pseudo-terminal
+    // whose reader is behind); a write to one that is gone fails, and so
+    // ends the run.
+    pollfd out{options_.outFd, POLLOUT, 0};
+    return poll(&out, 1, 0) != 0;
+}
+
+bool TerminalSession::readyForFrame() {
+    if (outputGone_ || outputTaken()) return true;
+    frameHeld_ = true;
+    return false;
 }
 
 std::pair<int, int> TerminalSession::size() const {

@@ -23,6 +23,13 @@
 // On a connection a caller may be given a limit for idling in a key wait;
 // delays there sleep without watching the clock at their end, since the
 // network's jitter is far larger than the sleep's lateness.
+//
+// Output never queues up behind a slow caller (a modem's 2,400 bit/s): a
+// frame is painted only once the connection has taken everything written
+// before it. Until then the frames are held back, and the painter is told
+// when the connection has caught up, to paint the screen as it is by then.
+// A socket is written without waiting: what it does not take now is kept,
+// to go first when it takes more, so no escape sequence is ever cut short.
 #pragma once
 
 #include <chrono>
@@ -54,6 +61,9 @@ public:
         // The terminal's picture is lost (back from a suspension, resized):
         // clear it and paint everything again.
         virtual void repaint() = 0;
+        // The connection has taken everything written: a frame held back
+        // (see readyForFrame) can be painted now.
+        virtual void caughtUp() {}
 
     protected:
         ~Painter() = default;
@@ -66,6 +76,9 @@ public:
         bool telnet = false;  // the connection speaks telnet (never on a terminal)
         int idleSeconds = 0;  // on a connection: the longest key wait without a key; 0: no limit
     };
+
+    // What the output is, for how much of what was written it still holds.
+    enum class OutputKind : unsigned char { tcp, queue, pipe };
 
     // Takes the terminal: raw mode when inFd is a terminal, the signal handlers.
     TerminalSession(Options options, Painter& painter);
@@ -82,12 +95,19 @@ public:
     void clearBreak();
     Ending ending() const;
 
-    // Writes all of it, in one write where the terminal takes it so. False
-    // (and nothing more is written from then on) when the terminal is gone
-    // (the run ends as hung up), or when it takes nothing more while the
-    // run is ending or the break key came.
+    // Writes all of it, after what is still unsent, in one write where the
+    // terminal takes it so; to a socket, what it takes now, keeping the rest
+    // for the next wait. False (and nothing more is written from then on)
+    // when the terminal is gone (the run ends as hung up), or when it takes
+    // nothing more while the run is ending or the break key came.
     bool write(std::string_view bytes);
     bool outputGone() const { return outputGone_; }
+    // True when the terminal or connection has taken everything written (it
+    // holds none of it in its output queue, nothing waits here). Otherwise
+    // false, and the painter is told caughtUp() in a wait once it has.
+    bool readyForFrame();
+    // Waits until everything written has been taken (or the run ends).
+    void flush();
 
     // The terminal's size in cells (80x25 when it cannot tell).
     std::pair<int, int> size() const;
@@ -121,6 +141,11 @@ private:
     void decodeHeld();
     void negotiateTelnet();
     bool writeToConnection(std::string_view bytes);
+    // Writes what is unsent, as much as the connection takes (`wait`: all
+    // of it, waiting as long as it takes); then, once it has taken all, a
+    // frame held back is painted.
+    void sendUnsent(bool wait);
+    bool outputTaken() const;
     // A key wait that found no key: the run ends once the caller idled too long.
     void noKeyYet();
     // A wait for a key where none is queued and none can come any more.
@@ -137,6 +162,8 @@ private:
     Painter& painter_;
     bool onTerminal_;
     bool onSocket_;  // a socket's hangup ends the run at once; a pipe's end once its keys are used
+    bool outSocket_;
+    OutputKind outKind_;
     RawMode rawMode_;
     SignalWatch signals_;
     KeyDecoder decoder_;
@@ -146,6 +173,8 @@ private:
     Clock::time_point lastLook_{};
     bool inputEnded_ = false;
     bool outputGone_ = false;
+    std::string unsent_;      // written, not yet taken by the connection
+    bool frameHeld_ = false;  // a frame waits for the connection to catch up
     bool connectionBreak_ = false;  // Ctrl-C came on a door's connection
     Ending ending_ = Ending::none;
     std::unique_ptr<TelnetConnection> telnet_;

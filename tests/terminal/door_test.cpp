@@ -11,6 +11,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <fstream>
@@ -53,7 +54,10 @@ enum class Line { pipes, socket };
 class DoorRun {
 public:
     // `lang`: the locale, which chooses UTF-8 or raw CP437 output.
-    DoorRun(Line line, const std::string& lang) : cp437_(lang == "C") {
+    // `bytesPerSecond`: the caller reads no faster (a modem's link); 0: as
+    // fast as the program writes.
+    DoorRun(Line line, const std::string& lang, int bytesPerSecond = 0)
+        : cp437_(lang == "C"), bytesPerSecond_(bytesPerSecond) {
         int programIn, programOut;
         if (line == Line::pipes) {
             int in[2], out[2];
@@ -227,6 +231,38 @@ public:
         std::lock_guard lock(mutex_);
         return output_;
     }
+    std::size_t received() {
+        std::lock_guard lock(mutex_);
+        return output_.size();
+    }
+    // The bytes received once nothing more has come for `quiet`.
+    std::size_t receivedWhenQuiet(std::chrono::milliseconds quiet) {
+        std::unique_lock lock(mutex_);
+        for (auto start = std::chrono::steady_clock::now(); std::chrono::steady_clock::now() - start < patience;) {
+            const auto silent = std::chrono::steady_clock::now() - lastByteAt_;
+            if (silent >= quiet || outputEnded_) break;
+            changed_.wait_for(lock, quiet - silent);
+        }
+        return output_.size();
+    }
+    // Each row as shown now: its glyphs, then the colours cell by cell (a
+    // blank's foreground shows nowhere), then the cursor.
+    std::vector<std::string> screen() {
+        std::lock_guard lock(mutex_);
+        std::vector<std::string> rows;
+        for (int y = 1; y <= 25; ++y) {
+            std::string glyphs, colours;
+            for (int x = 1; x <= 80; ++x) {
+                const EmulatedTerminal::Cell c = terminal_.cell(x, y);
+                appendUtf8(glyphs, c.glyph);
+                colours += ' ' + std::to_string(c.glyph == U' ' ? 0 : c.foreground.rgb) + '/' +
+                           std::to_string(c.background.rgb);
+            }
+            rows.push_back(std::to_string(y) + ": " + glyphs + " |" + colours);
+        }
+        rows.push_back("cursor " + std::to_string(terminal_.cursorX()) + "," + std::to_string(terminal_.cursorY()));
+        return rows;
+    }
 
 private:
     static double seconds(timeval t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; }
@@ -243,12 +279,27 @@ private:
         return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
     }
 
+    // As many bytes as the link has passed by now.
+    std::size_t linkAllows(std::chrono::steady_clock::time_point start, std::size_t passed, std::size_t most) const {
+        if (bytesPerSecond_ == 0) return most;
+        for (;;) {
+            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            const auto allowed = static_cast<std::size_t>(seconds * bytesPerSecond_);
+            if (allowed > passed) return std::min(most, allowed - passed);
+            std::this_thread::sleep_for(5ms);
+        }
+    }
+
     void readScreen() {
         char buffer[4096];
         ssize_t n;
-        while ((n = read(screenFd_, buffer, sizeof buffer)) > 0) {
+        const auto start = std::chrono::steady_clock::now();
+        std::size_t passed = 0;
+        while ((n = read(screenFd_, buffer, linkAllows(start, passed, sizeof buffer))) > 0) {
+            passed += static_cast<std::size_t>(n);
             std::string bytes(buffer, static_cast<std::size_t>(n));
             std::lock_guard lock(mutex_);
+            lastByteAt_ = std::chrono::steady_clock::now();
             output_ += bytes;
             if (cp437_) {  // a terminal with the PC's font
                 std::string shown;
@@ -259,6 +310,19 @@ private:
                 }
                 bytes = shown;
             }
+            // libvterm takes a character cut between two reads as two bad
+            // ones: its end waits for the rest.
+            bytes = std::exchange(cutCharacter_, {}) + bytes;
+            std::size_t whole = bytes.size();
+            for (std::size_t back = 1; back <= std::min<std::size_t>(3, bytes.size()); ++back) {
+                const auto byte = static_cast<std::uint8_t>(bytes[bytes.size() - back]);
+                if ((byte & 0xC0) == 0x80) continue;  // a continuation byte
+                const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+                if (length > back) whole = bytes.size() - back;
+                break;
+            }
+            cutCharacter_ = bytes.substr(whole);
+            bytes.resize(whole);
             terminal_.feed(bytes);
             changed_.notify_all();
         }
@@ -268,6 +332,9 @@ private:
     }
 
     bool cp437_;
+    int bytesPerSecond_;
+    std::chrono::steady_clock::time_point lastByteAt_{};
+    std::string cutCharacter_;
     pid_t pid_ = -1;
     bool exited_ = false;
     int keysFd_ = -1, screenFd_ = -1, errorsFd_ = -1;
@@ -281,6 +348,14 @@ private:
     std::chrono::steady_clock::time_point markedAt_{}, endedAt_{};
     double cpuAtMark_ = 0, cpuAtEnd_ = 0;
 };
+
+// The rows where two screens differ, as each shows them.
+std::string differences(const std::vector<std::string>& shown, const std::vector<std::string>& expected) {
+    std::string rows;
+    for (std::size_t i = 0; i < shown.size() && i < expected.size(); ++i)
+        if (shown[i] != expected[i]) rows += "\n  shown:    " + shown[i] + "\n  expected: " + expected[i];
+    return rows;
+}
 
 std::u32string textAt(const EmulatedTerminal& t, int x, int y, int length) {
     std::u32string text;
@@ -471,6 +546,59 @@ TEST_F(Door, AFifoAsTheNodelistHoldsTheRunAgainstNoSignal) {
         }
         unlink("ZYT.004");
     }
+}
+
+// A caller at 9,600 bit/s beside one on a fast link, given the same keys at
+// the same moments: keys at the menu faster than the slow link can carry
+// their repaints. The slow caller is never more than a few repaints behind
+// the last key (every repaint queued would put it seconds behind), and once
+// each step is done both show the same screen, cell for cell.
+TEST_F(Door, ASlowLinkStaysAFewFramesBehindTheKeysAndEndsOnTheExactScreen) {
+    const int modem = 9600 / 10;  // bytes a second
+    DoorRun fast(Line::socket, "C.UTF-8");
+    DoorRun slow(Line::socket, "C.UTF-8", modem);
+    const auto both = [&](const std::string& keys) {
+        fast.send(keys);
+        slow.send(keys);
+    };
+    both(throughWelcome);
+    ASSERT_TRUE(fast.waitFor(menuAt(1)));
+    ASSERT_TRUE(slow.waitFor(menuAt(1)));
+    fast.receivedWhenQuiet(300ms);
+    slow.receivedWhenQuiet(500ms);
+    EXPECT_EQ(differences(slow.screen(), fast.screen()), "") << "the menu";
+
+    // 25 keys a second for three seconds, each a repaint of a few hundred
+    // bytes: several times what the link carries. They end on item 1.
+    int item = 1;
+    for (int i = 0; i < 75 || item != 1; ++i) {
+        const bool upward = i % 3 == 0;
+        both(upward ? up : down);
+        item = (item - 1 + (upward ? -1 : 1) + 5) % 5 + 1;
+        std::this_thread::sleep_for(40ms);
+    }
+    const std::size_t atLastKey = slow.received();
+    const std::size_t behind = slow.receivedWhenQuiet(500ms) - atLastKey;
+    fast.receivedWhenQuiet(100ms);
+    std::printf("after the last key the slow caller received %zu more bytes (%.2f s at 9,600 bit/s)\n", behind,
+                static_cast<double>(behind) / modem);
+    EXPECT_LT(behind, 1200u) << "a few repaints of the menu (at most 280 bytes each)";
+    EXPECT_EQ(differences(slow.screen(), fast.screen()), "") << "the menu after the keys";
+
+    // A transition and a revealed question: a burst beyond the link.
+    both("\r");
+    const auto question = [](const EmulatedTerminal& t) { return showsText(t, U"illegal activity?"); };
+    ASSERT_TRUE(fast.waitFor(question));
+    ASSERT_TRUE(slow.waitFor(question));
+    fast.receivedWhenQuiet(300ms);
+    slow.receivedWhenQuiet(500ms);
+    EXPECT_EQ(differences(slow.screen(), fast.screen()), "") << "the agreement question";
+    both("n");
+    EXPECT_EQ(fast.exitStatus(), 0);
+    EXPECT_EQ(slow.exitStatus(), 0);
+    fast.receivedWhenQuiet(300ms);
+    slow.receivedWhenQuiet(500ms);
+    EXPECT_EQ(differences(slow.screen(), fast.screen()), "") << "the last screen";
 }
 
 // The README's way to try the door without a BBS: socat hands the program

@@ -67,10 +67,12 @@ bool sameModes(const termios& a, const termios& b) {
 struct RecordingPainter final : TerminalSession::Painter {
     int leavings = 0;
     int repaints = 0;
+    int caughtUps = 0;
     std::pair<int, int> size{0, 0};
     void leaving() override { ++leavings; }
     void resized(int columns, int rows) override { size = {columns, rows}; }
     void repaint() override { ++repaints; }
+    void caughtUp() override { ++caughtUps; }
 };
 
 // Types a key after a long while unless cancelled: a wait that would never
@@ -398,9 +400,11 @@ TEST_F(TerminalSessionTest, AWriteThatCannotGoOutGivesWayToTheBreakAndToSigterm)
             if (nonBlocking) fcntl(fds[1], F_SETFL, O_NONBLOCK);
             TerminalSession session({pty.slave, fds[1], true}, screen);
             std::atomic<bool> done{false};
-            bool written = true;
+            bool gone = false;
             std::thread writer([&] {
-                written = session.write(std::string(300000, 'x'));
+                session.write(std::string(300000, 'x'));
+                session.flush();  // what a socket or a pipe that does not block was not given yet
+                gone = session.outputGone();
                 done = true;
             });
             for (int i = 0; i < 1000 && !done; ++i) {
@@ -412,32 +416,69 @@ TEST_F(TerminalSessionTest, AWriteThatCannotGoOutGivesWayToTheBreakAndToSigterm)
             while (!done)  // it hangs: taken out, so that the test fails and ends
                 if (read(fds[0], buffer, sizeof buffer) <= 0) std::this_thread::sleep_for(1ms);
             writer.join();
-            EXPECT_FALSE(written) << strsignal(signal) << (nonBlocking ? ", EAGAIN" : ", blocking");
+            EXPECT_TRUE(gone) << strsignal(signal) << (nonBlocking ? ", EAGAIN" : ", blocking");
             close(fds[0]);
             close(fds[1]);
         }
 }
 
-TEST_F(TerminalSessionTest, AWriteGoesOutWholeThroughAFullPipe) {
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    fcntl(fds[1], F_SETFL, O_NONBLOCK);  // partial writes and EAGAIN, as on a socket
-    std::string frame;
-    for (int i = 0; i < 300000; ++i) frame += static_cast<char>('a' + i % 26);
-    std::string received;
-    std::thread reader([&] {
-        char buffer[4096];
-        ssize_t n;
-        while ((n = read(fds[0], buffer, sizeof buffer)) > 0) received.append(buffer, static_cast<std::size_t>(n));
-    });
-    {
-        TerminalSession session({pty.slave, fds[1], true}, screen);
-        EXPECT_TRUE(session.write(frame));
+// What a full pipe or socket does not take at once is kept and goes first,
+// in order, as soon as it takes more: no frame is cut short, whatever is
+// written after it.
+TEST_F(TerminalSessionTest, WritesGoOutWholeAndInOrderThroughAFullConnection) {
+    for (bool socket : {false, true}) {
+        int fds[2];
+        if (socket) {
+            ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
+        } else {
+            ASSERT_EQ(pipe(fds), 0);
+            fcntl(fds[1], F_SETFL, O_NONBLOCK);  // partial writes and EAGAIN, as on a socket
+        }
+        std::string frame;
+        for (int i = 0; i < 300000; ++i) frame += static_cast<char>('a' + i % 26);
+        std::string received;
+        std::thread reader([&] {
+            std::this_thread::sleep_for(20ms);  // the writes find the connection full
+            char buffer[4096];
+            ssize_t n;
+            while ((n = read(fds[0], buffer, sizeof buffer)) > 0) received.append(buffer, static_cast<std::size_t>(n));
+        });
+        {
+            TerminalSession session({pty.slave, fds[1], true}, screen);
+            EXPECT_TRUE(session.write(frame));
+            EXPECT_TRUE(session.write("\x1b[0m"));
+            EXPECT_FALSE(session.readyForFrame());
+            session.flush();
+        }
+        if (socket) shutdown(fds[1], SHUT_WR);
+        else close(fds[1]);
+        reader.join();
+        close(fds[0]);
+        if (socket) close(fds[1]);
+        EXPECT_EQ(received, frame + "\x1b[0m") << (socket ? "socket" : "pipe");
     }
-    close(fds[1]);
-    reader.join();
-    close(fds[0]);
-    EXPECT_EQ(received, frame);
+}
+
+// A frame is held back while the caller has not read the last one; a wait
+// after the caller has read it all says so, once.
+TEST_F(TerminalSessionTest, AFrameWaitsUntilTheCallerHasReadTheLast) {
+    int pair[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+    TerminalSession session({pair[1], pair[1], true}, screen);
+    EXPECT_TRUE(session.readyForFrame());
+    session.write("frame");
+    EXPECT_FALSE(session.readyForFrame());
+    session.sleepMs(20);
+    EXPECT_EQ(screen.caughtUps, 0) << "nothing was read";
+    char buffer[16];
+    ASSERT_EQ(read(pair[0], buffer, sizeof buffer), 5);
+    session.sleepMs(30);
+    EXPECT_EQ(screen.caughtUps, 1);
+    EXPECT_TRUE(session.readyForFrame());
+    session.sleepMs(20);
+    EXPECT_EQ(screen.caughtUps, 1);
+    close(pair[0]);
+    close(pair[1]);
 }
 
 }  // namespace
