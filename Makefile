@@ -24,7 +24,7 @@ TEST_PACKAGES := $(BUILD_PACKAGES) libgtest-dev libvterm-dev pkg-config tmux pyt
   groff-base mandoc man-db
 DEB_PACKAGES := $(BUILD_PACKAGES) dpkg-dev file
 DEB_CHECK_PACKAGES := $(DEB_PACKAGES) lintian tmux python3
-BENCH_PACKAGES := $(BUILD_PACKAGES) libbenchmark-dev libncurses-dev libvterm-dev pkg-config ncurses-base
+BENCH_PACKAGES := $(BUILD_PACKAGES) libbenchmark-dev libncurses-dev libvterm-dev pkg-config ncurses-base systemd
 SCREENSHOT_PACKAGES := python3 tmux xvfb xterm xdotool imagemagick fonts-pc
 
 .PHONY: all run test bench fuzz screenshots web build builds install deb deb-check clean lint format \

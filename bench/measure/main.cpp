@@ -1,4 +1,4 @@
-// zyt_measure [pacing] [output] [program] [keys]: the measurements that Google
+// zyt_measure [pacing] [output] [program] [keys] [load]: the measurements that Google
 // Benchmark does not fit (distributions, byte counts, a whole run of the
 // program). With no argument, all of them.
 // zyt_measure dump NAME: the bytes of each frame of the sequences whose
@@ -24,6 +24,7 @@ int main(int argc, char** argv) {
         if (wanted("output")) zyt::bench::measureOutput();
         if (wanted("program")) zyt::bench::measureProgram();
         if (wanted("keys")) zyt::bench::measureKeyRates();
+        if (wanted("load")) zyt::bench::measureLoad();
         if (wanted("pacing")) zyt::bench::measurePacing();
     } catch (const std::exception& error) {
         std::fprintf(stderr, "zyt_measure: %s\n", error.what());

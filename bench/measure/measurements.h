@@ -20,5 +20,9 @@ void measureProgram();
 // The built program as a door on a socket: keys per second at the menu,
 // ignored ones and highlight moves.
 void measureKeyRates();
+// 200 callers at once through systemd-socket-activate: CPU and memory per
+// caller, callers per core while animating, bytes of a tour, and that every
+// process ends and every application file is whole.
+void measureLoad();
 
 }  // namespace zyt::bench

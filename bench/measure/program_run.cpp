@@ -29,6 +29,7 @@
 #include "console/cp437.h"
 #include "console/utf8.h"
 #include "measure/measurements.h"
+#include "measure/page_mark.h"
 #include "measure/table.h"
 #include "support/vterm_screen.h"
 
@@ -216,20 +217,6 @@ private:
     long peakKiB_ = 0;
     VtermScreen screen_;
 };
-
-// The first row of a page that has any text, as UTF-8 without its blanks on
-// the right: what shows that the page is up.
-template <std::size_t N>
-std::string pageMark(const std::array<ShortText, N>& page) {
-    for (const ShortText& row : page) {
-        std::string text;
-        for (std::size_t i = 0; i < row.size(); ++i) appendUtf8(text, cp437ToUnicode[row.at(i)]);
-        text.erase(text.find_last_not_of(' ') + 1);
-        const std::size_t start = text.find_first_not_of(' ');
-        if (start != std::string::npos) return text.substr(start, 40);
-    }
-    return "Pause";
-}
 
 bool atMenu(const VtermScreen& s) { return s.shows("Apply As Node") && s.shows("Exit To Dos"); }
 

@@ -29,6 +29,7 @@
 
 #include "console/cp437.h"
 #include "console/utf8.h"
+#include "support/local_port.h"
 #include "support/temporary_directory.h"
 #include "terminal/emulated_terminal.h"
 
@@ -606,18 +607,6 @@ TEST_F(Door, ASlowLinkStaysAFewFramesBehindTheKeysAndEndsOnTheExactScreen) {
 // see and it ends with 129, where a socat in between would end it with
 // SIGTERM and log a broken pipe.
 const std::string readmeListener = "socat TCP-LISTEN:2323,reuseaddr,fork EXEC:/usr/local/bin/zyt-door,nofork";
-
-int freeLocalPort() {
-    int probe = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    const bool bound = bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
-    close(probe);
-    return bound ? ntohs(address.sin_port) : 0;
-}
 
 TEST_F(Door, TheReadmesSocatListenerHandsTheProgramTheSocket) {
     EXPECT_NE(readWholeFile(ZYT_SOURCE_DIR "/README.md").find(readmeListener), std::string::npos)
