@@ -30,7 +30,7 @@ if(Python3_Interpreter_FOUND AND ZYT_TMUX)
   find_program(ZYT_SOCKET_ACTIVATE systemd-socket-activate)
   find_program(ZYT_TELNET telnet)
   if(ZYT_SOCKET_ACTIVATE AND ZYT_TELNET)
-    foreach(scenario tour window hangup charsets idle)
+    foreach(scenario tour window hangup charsets idle idle-closing)
       add_test(NAME e2e.telnet.${scenario}
                COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/e2e/telnet_run.py $<TARGET_FILE:zyt> ${scenario})
       set_tests_properties(e2e.telnet.${scenario} PROPERTIES TIMEOUT 300

@@ -157,6 +157,22 @@ def scenario_idle(server):
         caller.close()
 
 
+def scenario_idle_closing(server):
+    """The real client applies, then idles on the closing screen: the run
+    ends by itself with 124 and the whole file stays."""
+    pane = telnet_pane(server)
+    try:
+        reach_menu(pane)
+        choose(pane, 1)
+        type_application(pane)
+        server.expect_status(1, IDLE_STATUS)
+        with open(server.path(FILE_NAME), "rb") as f:
+            data = f.read()
+        expect(data == expected_file(), "the application file differs from the fixture:\n%r" % data)
+    finally:
+        pane.close()
+
+
 # name: (scenario, the server's settings)
 SCENARIOS = {
     "tour": (scenario_tour, {}),
@@ -164,6 +180,8 @@ SCENARIOS = {
     "hangup": (scenario_hangup, {}),
     "charsets": (scenario_charsets, {}),
     "idle": (scenario_idle, {"env": {"ZYT_IDLE_SECONDS": "2"}, "inetd": True}),
+    # Long enough for the typing of a whole application on a loaded machine.
+    "idle-closing": (scenario_idle_closing, {"env": {"ZYT_IDLE_SECONDS": "15"}}),
 }
 
 
