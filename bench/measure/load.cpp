@@ -10,12 +10,12 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
-#include <fcntl.h>
-#include <iterator>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <netinet/in.h>
@@ -54,7 +54,6 @@ const std::string up = "\x1b[A";
 
 double secondsOf(Clock::duration span) { return std::chrono::duration<double>(span).count(); }
 
-
 // One caller's connection, its screen read through a terminal emulator.
 class Caller {
 public:
@@ -89,12 +88,14 @@ public:
         std::string_view left = keys;
         while (!left.empty()) {
             pollfd fd{fd_, POLLIN | POLLOUT, 0};
-            if (poll(&fd, 1, 10'000) <= 0) throw std::runtime_error("the program took no keys for 10 s");
+            if (poll(&fd, 1, 10'000) <= 0)
+                throw std::runtime_error("the program took no keys for 10 s");
             if (fd.revents & POLLIN) readFor(0ms);
             if (fd.revents & POLLOUT) {
                 ssize_t n = send(fd_, left.data(), left.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
                 if (n > 0) left.remove_prefix(static_cast<std::size_t>(n));
-                else if (n < 0 && errno != EAGAIN && errno != EINTR) throw std::runtime_error("the program went away");
+                else if (n < 0 && errno != EAGAIN && errno != EINTR)
+                    throw std::runtime_error("the program went away");
             }
         }
     }
@@ -113,7 +114,9 @@ public:
 private:
     void readFor(Clock::duration span) {
         pollfd fd{fd_, POLLIN, 0};
-        if (poll(&fd, 1, static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(span).count())) <= 0)
+        if (poll(&fd, 1,
+                 static_cast<int>(
+                     std::chrono::duration_cast<std::chrono::milliseconds>(span).count())) <= 0)
             return;
         char buffer[16384];
         ssize_t n = recv(fd_, buffer, sizeof buffer, 0);
@@ -171,15 +174,16 @@ void tour(Caller& c) {
 
 std::string applicationKeys(const std::string& fileName) {
     std::string keys = "y\r";
-    const char* answers[] = {"Load", "Load BBS", "5551234567", "Loads", "Elite", "1GB v32bis",
-                             "Squish", "XRQ 1:2/3", "OPaL", "Nobody", "A friend"};
+    const char* answers[] = {"Load",   "Load BBS",  "5551234567", "Loads",  "Elite",   "1GB v32bis",
+                             "Squish", "XRQ 1:2/3", "OPaL",       "Nobody", "A friend"};
     for (const char* answer : answers) keys += std::string(answer) + "\r";
     keys += "nn y";
     for (int i = 0; i < 6; ++i) keys += "answer\r";
     keys += " ";
     for (int i = 0; i < 6; ++i) keys += "answer\r";
     keys += "\r";
-    for (const char* field : {"A Load", "1 Main St", "Apt 2", "Springfield", "OR", "12345", "5559876543", "01/02/1970"})
+    for (const char* field :
+         {"A Load", "1 Main St", "Apt 2", "Springfield", "OR", "12345", "5559876543", "01/02/1970"})
         keys += std::string(field) + "\r";
     return keys + fileName + "\r\r";
 }
@@ -212,7 +216,8 @@ Kind kindOf(int i) {
     return Kind::tour;
 }
 
-void call(int port, int i, const std::filesystem::path& directory, std::size_t& bytes, std::string& failure) {
+void call(int port, int i, const std::filesystem::path& directory, std::size_t& bytes,
+          std::string& failure) {
     try {
         Caller c(port);
         switch (kindOf(i)) {
@@ -256,12 +261,14 @@ std::map<pid_t, Child> childrenOf(pid_t parent) {
         std::string line;
         if (!std::getline(stat, line) || line.rfind(')') == std::string::npos) continue;
         std::istringstream fields(line.substr(line.rfind(')') + 2));
-        std::vector<std::string> f((std::istream_iterator<std::string>(fields)), std::istream_iterator<std::string>());
+        std::vector<std::string> f((std::istream_iterator<std::string>(fields)),
+                                   std::istream_iterator<std::string>());
         if (f.size() < 13 || std::stoi(f[1]) != parent) continue;
         Child child;
         child.state = f[0][0];
         child.cpuSeconds = (std::stod(f[11]) + std::stod(f[12])) / tick;
-        std::ifstream schedstat(entry.path() / "schedstat");  // in nanoseconds, where the kernel keeps it
+        std::ifstream schedstat(entry.path() /
+                                "schedstat");  // in nanoseconds, where the kernel keeps it
         if (double ns = 0; schedstat >> ns) child.cpuSeconds = ns / 1e9;
         std::ifstream status(entry.path() / "status");
         for (std::string l; std::getline(status, l);)
@@ -280,7 +287,8 @@ double waitedChildrenCpu(pid_t pid) {
     std::string line;
     std::getline(stat, line);
     std::istringstream fields(line.substr(line.rfind(')') + 2));
-    std::vector<std::string> f((std::istream_iterator<std::string>(fields)), std::istream_iterator<std::string>());
+    std::vector<std::string> f((std::istream_iterator<std::string>(fields)),
+                               std::istream_iterator<std::string>());
     return (std::stod(f[13]) + std::stod(f[14])) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
@@ -299,15 +307,25 @@ void measureLoad() {
     const std::filesystem::path directory =
         std::filesystem::temp_directory_path() / ("zyt-load-" + std::to_string(getpid()));
     std::filesystem::create_directories(directory);
-    std::filesystem::copy_file(std::filesystem::path(ZYT_SOURCE_DIR) / "ZYT.004", directory / "ZYT.004",
+    std::filesystem::copy_file(std::filesystem::path(ZYT_SOURCE_DIR) / "ZYT.004",
+                               directory / "ZYT.004",
                                std::filesystem::copy_options::overwrite_existing);
     const int port = test::freeLocalPort();
     const std::string listen = "127.0.0.1:" + std::to_string(port);
     const std::string idle = "ZYT_IDLE_SECONDS=" + std::to_string(idleSeconds);
-    std::vector<std::string> args = {"/usr/bin/systemd-socket-activate", "--accept", "-l", listen,
-                                     "-E", "LC_ALL=C.UTF-8", "-E", "TERM=xterm-256color", "-E", idle,
+    std::vector<std::string> args = {"/usr/bin/systemd-socket-activate",
+                                     "--accept",
+                                     "-l",
+                                     listen,
+                                     "-E",
+                                     "LC_ALL=C.UTF-8",
+                                     "-E",
+                                     "TERM=xterm-256color",
+                                     "-E",
+                                     idle,
                                      ZYT_PROGRAM};
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
@@ -323,8 +341,10 @@ void measureLoad() {
     std::vector<std::string> failures(callers);
     const Clock::time_point start = Clock::now();
     std::vector<std::thread> threads;
+    threads.reserve(callers);
     for (int i = 0; i < callers; ++i)
-        threads.emplace_back(call, port, i, std::cref(directory), std::ref(bytes[static_cast<std::size_t>(i)]),
+        threads.emplace_back(call, port, i, std::cref(directory),
+                             std::ref(bytes[static_cast<std::size_t>(i)]),
                              std::ref(failures[static_cast<std::size_t>(i)]));
 
     // While they animate: every process's CPU over a few seconds, once all
@@ -397,12 +417,14 @@ void measureLoad() {
         ++counts.first;
         if (!failures[static_cast<std::size_t>(i)].empty()) {
             ++counts.second;
-            std::fprintf(stderr, "caller %d (%s): %s\n", i, nameOf(kindOf(i)), failures[static_cast<std::size_t>(i)].c_str());
+            std::fprintf(stderr, "caller %d (%s): %s\n", i, nameOf(kindOf(i)),
+                         failures[static_cast<std::size_t>(i)].c_str());
         } else if (kindOf(i) == Kind::tour) {
             tourBytes.push_back(static_cast<double>(bytes[static_cast<std::size_t>(i)]));
         }
     }
-    Table who("Load: " + std::to_string(callers) + " callers at once through systemd-socket-activate --accept",
+    Table who("Load: " + std::to_string(callers) +
+                  " callers at once through systemd-socket-activate --accept",
               {"caller", "how many", "failed"});
     for (const auto& [kind, counts] : outcome)
         who.add({nameOf(kind), std::to_string(counts.first), std::to_string(counts.second)});
@@ -414,30 +436,41 @@ void measureLoad() {
         peakMost = std::max(peakMost, child.peakKiB);
         pssSum += child.pssKiB;
     }
-    const double perCallerShare = animatedCallers ? animatedCpu / animatedSeconds / static_cast<double>(animatedCallers) : 0;
+    const double perCallerShare =
+        animatedCallers ? animatedCpu / animatedSeconds / static_cast<double>(animatedCallers) : 0;
     std::sort(tourBytes.begin(), tourBytes.end());
     Table figures("Load: what each caller costs", {"", "value"});
-    figures.add({"processes seen, most at once", std::to_string(seen.size()) + ", " + std::to_string(mostAtOnce)});
+    figures.add({"processes seen, most at once",
+                 std::to_string(seen.size()) + ", " + std::to_string(mostAtOnce)});
     figures.add({"wall time of the run", fixed(wall, 1) + " s"});
     figures.add({"CPU of all callers' processes", fixed(totalCpu, 2) + " s"});
     figures.add({"CPU per caller (whole run)", fixed(totalCpu / callers * 1000, 1) + " ms"});
-    figures.add({"while animating: CPU per caller", fixed(perCallerShare * 100, 3) + " % of a core (" +
-                                                      std::to_string(animatedCallers) + " callers, " +
-                                                      fixed(animatedSeconds, 1) + " s)"});
-    figures.add({"callers one core holds animating", perCallerShare > 0 ? fixed(1 / perCallerShare, 0) : "-"});
-    figures.add({"peak resident size per caller (VmHWM), mean / most",
-                 fixed(seen.empty() ? 0.0 : static_cast<double>(peakSum) / static_cast<double>(seen.size()), 0) + " / " +
-                     std::to_string(peakMost) + " KiB"});
-    figures.add({"proportional size per caller (Pss), mean",
-                 fixed(seen.empty() ? 0.0 : static_cast<double>(pssSum) / static_cast<double>(seen.size()), 0) + " KiB"});
+    figures.add(
+        {"while animating: CPU per caller", fixed(perCallerShare * 100, 3) + " % of a core (" +
+                                                std::to_string(animatedCallers) + " callers, " +
+                                                fixed(animatedSeconds, 1) + " s)"});
+    figures.add({"callers one core holds animating",
+                 perCallerShare > 0 ? fixed(1 / perCallerShare, 0) : "-"});
+    figures.add(
+        {"peak resident size per caller (VmHWM), mean / most",
+         fixed(seen.empty() ? 0.0 : static_cast<double>(peakSum) / static_cast<double>(seen.size()),
+               0) +
+             " / " + std::to_string(peakMost) + " KiB"});
+    figures.add(
+        {"proportional size per caller (Pss), mean",
+         fixed(seen.empty() ? 0.0 : static_cast<double>(pssSum) / static_cast<double>(seen.size()),
+               0) +
+             " KiB"});
     if (!tourBytes.empty())
         figures.add({"bytes a touring caller receives, min / median / max",
                      count(static_cast<std::size_t>(tourBytes.front())) + " / " +
                          count(static_cast<std::size_t>(tourBytes[tourBytes.size() / 2])) + " / " +
                          count(static_cast<std::size_t>(tourBytes.back()))});
-    figures.add({"application files whole / written", std::to_string(whole) + " / " + std::to_string(files)});
+    figures.add({"application files whole / written",
+                 std::to_string(whole) + " / " + std::to_string(files)});
     figures.add({"other files left in the directory", std::to_string(leftovers)});
-    figures.add({"processes left after, zombies", std::to_string(left.size()) + ", " + std::to_string(zombies)});
+    figures.add({"processes left after, zombies",
+                 std::to_string(left.size()) + ", " + std::to_string(zombies)});
     figures.print();
 }
 
