@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <mutex>
+#include <netinet/in.h>
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
@@ -459,26 +460,75 @@ TEST_F(TerminalSessionTest, WritesGoOutWholeAndInOrderThroughAFullConnection) {
     }
 }
 
+// Where the caller reads from: the far end of a socket pair, of a pipe, or
+// of a TCP connection on 127.0.0.1 whose receive buffer is small (so that
+// what it has not read stays unsent on the program's side).
+enum class Link { socketPair, pipe, tcp };
+
+// {program's end, caller's end}
+std::pair<int, int> openLink(Link link) {
+    int fds[2] = {-1, -1};
+    if (link == Link::socketPair) {
+        EXPECT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
+        return {fds[1], fds[0]};
+    }
+    if (link == Link::pipe) {
+        EXPECT_EQ(pipe(fds), 0);
+        return {fds[1], fds[0]};
+    }
+    const int listener = socket(AF_INET, SOCK_STREAM, 0);
+    const int small = 2048;
+    setsockopt(listener, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    EXPECT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    EXPECT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    EXPECT_EQ(listen(listener, 1), 0);
+    const int program = socket(AF_INET, SOCK_STREAM, 0);
+    EXPECT_EQ(connect(program, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    const int caller = accept(listener, nullptr, nullptr);
+    close(listener);
+    return {program, caller};
+}
+
 // A frame is held back while the caller has not read the last one; a wait
 // after the caller has read it all says so, once.
 TEST_F(TerminalSessionTest, AFrameWaitsUntilTheCallerHasReadTheLast) {
-    int pair[2];
-    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
-    TerminalSession session({pair[1], pair[1], true}, screen);
-    EXPECT_TRUE(session.readyForFrame());
-    session.write("frame");
-    EXPECT_FALSE(session.readyForFrame());
-    session.sleepMs(20);
-    EXPECT_EQ(screen.caughtUps, 0) << "nothing was read";
-    char buffer[16];
-    ASSERT_EQ(read(pair[0], buffer, sizeof buffer), 5);
-    session.sleepMs(30);
-    EXPECT_EQ(screen.caughtUps, 1);
-    EXPECT_TRUE(session.readyForFrame());
-    session.sleepMs(20);
-    EXPECT_EQ(screen.caughtUps, 1);
-    close(pair[0]);
-    close(pair[1]);
+    for (Link link : {Link::socketPair, Link::pipe, Link::tcp}) {
+        const auto [program, caller] = openLink(link);
+        // More than the TCP caller's window: some of it is not sent yet.
+        const std::string frame(link == Link::tcp ? 20000 : 5, 'f');
+        {
+            TerminalSession session({pty.slave, program, true}, screen);
+            screen.caughtUps = 0;
+            EXPECT_TRUE(session.readyForFrame());
+            session.write(frame);
+            EXPECT_FALSE(session.readyForFrame());
+            session.sleepMs(20);
+            EXPECT_EQ(screen.caughtUps, 0) << "nothing was read";
+            std::string received;
+            char buffer[4096];
+            for (int i = 0; i < 500 && received.size() < frame.size(); ++i) {
+                pollfd in{caller, POLLIN, 0};
+                if (poll(&in, 1, 0) == 1) {
+                    const ssize_t n = read(caller, buffer, sizeof buffer);
+                    if (n > 0) received.append(buffer, static_cast<std::size_t>(n));
+                } else {
+                    session.sleepMs(2);  // where the rest of the frame goes out
+                }
+            }
+            EXPECT_EQ(received, frame);
+            session.sleepMs(30);
+            EXPECT_EQ(screen.caughtUps, 1) << static_cast<int>(link);
+            EXPECT_TRUE(session.readyForFrame());
+            session.sleepMs(20);
+            EXPECT_EQ(screen.caughtUps, 1);
+        }
+        close(program);
+        close(caller);
+    }
 }
 
 }  // namespace
