@@ -70,8 +70,8 @@ TEST_F(ClosingBackdrop, WingsHaveTheirShapeAndColoursAndMirrorEachOther) {
     const struct {
         int y;
         const char* cells;
-    } outline[] = {{2, "        x  "}, {3, "    xxxxxxx"}, {4, "  xxxxxxxxx"},
-                   {5, "xxxxxxxxxxx"}, {6, " xx xxxxx  "}, {7, "    xx     "}};
+    } outline[] = {{2, "        x  "}, {3, "      xxxxx"}, {4, "   xxxxxxxx"},
+                   {5, "xxxxxxxxxxx"}, {6, " xxxxxxxx  "}, {7, "    xx     "}};
     auto shows = [](int x, int y) { return !(cellChar(x, y) == 32 && (cellAttr(x, y) & 0x70) == 0) && cellAttr(x, y) != cleared; };
     for (const auto& row : outline) {
         std::string wrong;
