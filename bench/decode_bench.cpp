@@ -39,8 +39,9 @@ void transitionDecodes(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     // Seconds of work per frame, to set beside the 60 ms between frames.
-    state.counters["s_per_frame"] = benchmark::Counter(static_cast<double>(state.iterations()) * 10,
-                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["s_per_frame"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * 10,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(transitionDecodes);
 

@@ -23,8 +23,9 @@ Renderer startedRenderer() {
 }
 
 void perFrame(benchmark::State& state, double framesPerIteration, std::size_t bytes) {
-    state.counters["s_per_frame"] = benchmark::Counter(static_cast<double>(state.iterations()) * framesPerIteration,
-                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["s_per_frame"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * framesPerIteration,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["bytes_per_frame"] =
         static_cast<double>(bytes) / (static_cast<double>(state.iterations()) * framesPerIteration);
 }

@@ -66,7 +66,8 @@ Options parseOptions(int argc, char** argv) {
         else if (arg == "--rgb") options.style.exactColours = true;
         else if (arg == "--ruler") options.style.ruler = true;
         else if (arg == "--animate") options.animate = true;
-        else if (arg == "--clear") options.clearAttribute = static_cast<std::uint8_t>(std::stoul(value(), nullptr, 16));
+        else if (arg == "--clear")
+            options.clearAttribute = static_cast<std::uint8_t>(std::stoul(value(), nullptr, 16));
         else if (arg.starts_with("-")) throw UsageError("unknown option " + arg);
         else options.operands.push_back(arg);
     }
@@ -79,7 +80,8 @@ bool endsWith(const std::string& text, const char* end) {
 }
 
 // The images that IMAGE names, each with a title.
-std::vector<std::pair<std::string, Bytes>> resolve(const std::string& image, const Options& options) {
+std::vector<std::pair<std::string, Bytes>> resolve(const std::string& image,
+                                                   const Options& options) {
     std::vector<std::pair<std::string, Bytes>> out;
     if (endsWith(image, ".art")) {
         out.emplace_back(image, encodeCrunched(loadArt(image)));
@@ -87,8 +89,10 @@ std::vector<std::pair<std::string, Bytes>> resolve(const std::string& image, con
         std::vector<Picture> frames = loadFrames(image);
         for (std::size_t k = 1; k <= frames.size(); ++k)
             if (!options.frame || *options.frame == static_cast<int>(k))
-                out.emplace_back(image + " frame " + std::to_string(k), encodeCrunched(frames[k - 1]));
-        if (out.empty()) throw UsageError(image + " has no frame " + std::to_string(*options.frame));
+                out.emplace_back(image + " frame " + std::to_string(k),
+                                 encodeCrunched(frames[k - 1]));
+        if (out.empty())
+            throw UsageError(image + " has no frame " + std::to_string(*options.frame));
     } else if (image.find('/') == std::string::npos && image.find('.') == std::string::npos) {
         for (CatalogueImage& named : loadCatalogue(options.artFolder)) {
             if (named.name != image) continue;
@@ -109,7 +113,8 @@ void writeFile(const std::string& path, const std::string& content) {
 }
 
 int encode(const Options& options) {
-    if (options.output.empty() || !options.operands.empty()) throw UsageError("encode takes -o FILE.cpp");
+    if (options.output.empty() || !options.operands.empty())
+        throw UsageError("encode takes -o FILE.cpp");
     writeFile(options.output, imageConstantsSource(loadCatalogue(options.artFolder)));
     return 0;
 }
@@ -122,13 +127,16 @@ int run(int argc, char** argv) {
     if (options.operands.size() != 1) throw UsageError(command + " takes one IMAGE");
     auto images = resolve(options.operands[0], options);
     if (command == "crunch") {
-        if (options.output.empty() || images.size() != 1) throw UsageError("crunch takes one image and -o FILE");
+        if (options.output.empty() || images.size() != 1)
+            throw UsageError("crunch takes one image and -o FILE");
         writeFile(options.output, std::string(images[0].second.begin(), images[0].second.end()));
     } else if (command == "dump") {
-        for (auto& [title, bytes] : images) std::cout << "# " << title << "\n" << dumpCrunched(bytes);
+        for (auto& [title, bytes] : images)
+            std::cout << "# " << title << "\n" << dumpCrunched(bytes);
     } else if (command == "preview") {
         for (auto& [title, bytes] : images) {
-            std::string screen = ansiPreview(decodeToScreen(bytes, options.clearAttribute), options.style);
+            std::string screen =
+                ansiPreview(decodeToScreen(bytes, options.clearAttribute), options.style);
             if (options.animate) {
                 std::cout << "\x1b[H\x1b[2J" << screen << std::flush;
                 std::this_thread::sleep_for(std::chrono::milliseconds(60));

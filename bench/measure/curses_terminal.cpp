@@ -24,7 +24,7 @@ namespace {
 // came from curses. An OSC string, which a terminal would ignore.
 constexpr std::string_view marker = "\x1b]zyt-bench\x07";
 
-constexpr short pcToCurses[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN, COLOR_CYAN,
+constexpr short pcToCurses[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                                  COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
 short cursesColour(int pc) { return static_cast<short>(pcToCurses[pc & 7] + (pc & 8)); }
@@ -61,13 +61,15 @@ CursesTerminal::CursesTerminal() : impl_(new Impl) {
     size.ws_col = screenColumns;
     termios modes{};
     cfmakeraw(&modes);
-    if (openpty(&impl_->master, &impl_->slave, nullptr, &modes, &size) != 0) throw std::runtime_error("no pty");
+    if (openpty(&impl_->master, &impl_->slave, nullptr, &modes, &size) != 0)
+        throw std::runtime_error("no pty");
     impl_->drain = std::thread([this] { impl_->drainLoop(); });
     std::setlocale(LC_ALL, "C.UTF-8");
     impl_->out = fdopen(dup(impl_->slave), "w");
     impl_->in = fdopen(dup(impl_->slave), "r");
     impl_->screen = newterm("xterm-256color", impl_->out, impl_->in);
-    if (!impl_->screen) throw std::runtime_error("newterm failed: is the xterm-256color entry installed?");
+    if (!impl_->screen)
+        throw std::runtime_error("newterm failed: is the xterm-256color entry installed?");
     set_term(impl_->screen);
     raw();
     noecho();
@@ -98,9 +100,11 @@ void CursesTerminal::show(const test::Frame& frame) {
         for (int x = 1; x <= screenColumns; ++x) {
             const std::uint8_t c = frame.charAt(x, y);
             const std::uint8_t attr = frame.attrAt(x, y);
-            wchar_t glyph[2] = {c == 0 || c == 255 ? L' ' : static_cast<wchar_t>(cp437ToUnicode[c]), 0};
+            wchar_t glyph[2] = {c == 0 || c == 255 ? L' ' : static_cast<wchar_t>(cp437ToUnicode[c]),
+                                0};
             cchar_t cell;
-            setcchar(&cell, glyph, (attr & 0x80) ? A_BLINK : A_NORMAL, pairOf(attr & 0x7F), nullptr);
+            setcchar(&cell, glyph, (attr & 0x80) ? A_BLINK : A_NORMAL, pairOf(attr & 0x7F),
+                     nullptr);
             // The bottom-right cell is stored though curses answers ERR
             // (the cursor cannot advance past it).
             mvwadd_wch(stdscr, y - 1, x - 1, &cell);
@@ -121,7 +125,8 @@ std::string CursesTerminal::takeOutput() {
     }
     std::unique_lock guard(impl_->lock);
     std::size_t at;
-    impl_->arrived.wait(guard, [&] { return (at = impl_->received.find(marker)) != std::string::npos; });
+    impl_->arrived.wait(guard,
+                        [&] { return (at = impl_->received.find(marker)) != std::string::npos; });
     std::string output = impl_->received.substr(0, at);
     impl_->received.erase(0, at + marker.size());
     return output;

@@ -39,7 +39,8 @@ Count ourBytes(const FrameSequence& sequence, bool keep = false) {
     renderer.resize(screenColumns, screenRows);
     VtermScreen terminal;
     terminal.feed(renderer.start());
-    terminal.feed(renderer.frame(sequence.before.cells, sequence.before.cursorX, sequence.before.cursorY));
+    terminal.feed(
+        renderer.frame(sequence.before.cells, sequence.before.cursorX, sequence.before.cursorY));
     Count count;
     count.keep = keep;
     for (const Frame& frame : sequence.frames) {
@@ -95,29 +96,35 @@ void dumpOutput(const std::string& sequenceName) {
         const Count curses = cursesBytes(sequence, true);
         std::printf("%s\n", sequence.name.c_str());
         for (std::size_t i = 0; i < sequence.frames.size(); ++i) {
-            std::printf("frame %zu\n  ours    %5zu  %s\n", i + 1, ours.frames[i].size(), escaped(ours.frames[i]).c_str());
-            std::printf("  ncurses %5zu  %s\n", curses.frames[i].size(), escaped(curses.frames[i]).c_str());
+            std::printf("frame %zu\n  ours    %5zu  %s\n", i + 1, ours.frames[i].size(),
+                        escaped(ours.frames[i]).c_str());
+            std::printf("  ncurses %5zu  %s\n", curses.frames[i].size(),
+                        escaped(curses.frames[i]).c_str());
         }
     }
 }
 
 void measureOutput() {
-    Table table("Output: bytes written for each frame sequence at 80x25, UTF-8, 16 colours "
-                "(goal: ours <= ncurses)",
-                {"sequence", "frames", "ours", "ncurses", "ours/ncurses", "largest frame ours", "largest ncurses",
-                 "shown right (ours, ncurses)"});
+    Table table(
+        "Output: bytes written for each frame sequence at 80x25, UTF-8, 16 colours "
+        "(goal: ours <= ncurses)",
+        {"sequence", "frames", "ours", "ncurses", "ours/ncurses", "largest frame ours",
+         "largest ncurses", "shown right (ours, ncurses)"});
     std::size_t oursTotal = 0, cursesTotal = 0;
     for (const FrameSequence& sequence : standardSequences()) {
         const Count ours = ourBytes(sequence);
         const Count curses = cursesBytes(sequence);
         oursTotal += ours.bytes;
         cursesTotal += curses.bytes;
-        table.add({sequence.name, count(sequence.frames.size()), count(ours.bytes), count(curses.bytes),
+        table.add({sequence.name, count(sequence.frames.size()), count(ours.bytes),
+                   count(curses.bytes),
                    fixed(static_cast<double>(ours.bytes) / static_cast<double>(curses.bytes), 2),
-                   count(ours.largestFrame), count(curses.largestFrame), checked(ours) + ", " + checked(curses)});
+                   count(ours.largestFrame), count(curses.largestFrame),
+                   checked(ours) + ", " + checked(curses)});
     }
     table.add({"all", "", count(oursTotal), count(cursesTotal),
-               fixed(static_cast<double>(oursTotal) / static_cast<double>(cursesTotal), 2), "", "", ""});
+               fixed(static_cast<double>(oursTotal) / static_cast<double>(cursesTotal), 2), "", "",
+               ""});
     table.print();
 }
 

@@ -56,7 +56,9 @@ std::vector<std::uint16_t> waitLengths(std::size_t n) {
 double threadCpuSeconds() {
     rusage usage{};
     getrusage(RUSAGE_THREAD, &usage);
-    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+    auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
@@ -66,7 +68,8 @@ struct PacingResult {
     double cpuSeconds = 0;
 };
 
-PacingResult timeWaits(const std::vector<std::uint16_t>& lengths, const std::function<void(std::uint16_t)>& wait) {
+PacingResult timeWaits(const std::vector<std::uint16_t>& lengths,
+                       const std::function<void(std::uint16_t)>& wait) {
     PacingResult result;
     const double cpuBefore = threadCpuSeconds();
     for (std::uint16_t ms : lengths) {
@@ -83,8 +86,7 @@ PacingResult timeWaits(const std::vector<std::uint16_t>& lengths, const std::fun
 
 void busyWait(std::uint16_t ms) {
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(ms);
-    while (Clock::now() < deadline) {
-    }
+    while (Clock::now() < deadline) {}
 }
 
 void plainSleep(std::uint16_t ms) {
@@ -97,21 +99,23 @@ void sleepThenSpin(std::uint16_t ms) {
     const Clock::time_point wake = deadline - std::chrono::milliseconds(2);
     if (Clock::now() < wake) {
         const auto span = std::chrono::duration_cast<std::chrono::nanoseconds>(wake - Clock::now());
-        timespec t{static_cast<time_t>(span.count() / 1'000'000'000), static_cast<long>(span.count() % 1'000'000'000)};
+        timespec t{static_cast<time_t>(span.count() / 1'000'000'000),
+                   static_cast<long>(span.count() % 1'000'000'000)};
         clock_nanosleep(CLOCK_MONOTONIC, 0, &t, nullptr);
     }
-    while (Clock::now() < deadline) {
-    }
+    while (Clock::now() < deadline) {}
 }
 
 double percentile(const std::vector<double>& sorted, double p) {
-    const auto i = static_cast<std::size_t>(std::lround(p / 100.0 * static_cast<double>(sorted.size() - 1)));
+    const auto i =
+        static_cast<std::size_t>(std::lround(p / 100.0 * static_cast<double>(sorted.size() - 1)));
     return sorted[std::min(i, sorted.size() - 1)];
 }
 
 // The share of waits later than this many microseconds, in per cent.
 std::string share(const std::vector<double>& lateUs, double us) {
-    const auto later = std::count_if(lateUs.begin(), lateUs.end(), [&](double late) { return late > us; });
+    const auto later =
+        std::count_if(lateUs.begin(), lateUs.end(), [&](double late) { return late > us; });
     return fixed(100.0 * static_cast<double>(later) / static_cast<double>(lateUs.size()), 1) + "%";
 }
 
@@ -135,19 +139,22 @@ void measurePacing() {
         std::jthread plainThread([&] { plain = timeWaits(lengths, plainSleep); });
         std::jthread wideThread([&] { wide = timeWaits(lengths, sleepThenSpin); });
     }
-    Table table("Pacing: " + std::to_string(lengths.size()) +
-                    " waits of 1-255 ms, lateness in ms (goal: delayMs p99 <= 0.1 ms, CPU < 1% of a core)",
-                {"method", "p50", "p99", "max", "late > 0.1 ms", "late > 1 ms", "CPU ms per s waited",
-                 "CPU % of a core"});
-    for (const auto& [name, r] : {std::pair<const char*, const PacingResult&>{"delayMs (terminal session)", ours},
-                                  {"busy-wait on the clock", busy},
-                                  {"one clock_nanosleep", plain},
-                                  {"sleep to 2 ms before, then spin", wide}}) {
+    Table table(
+        "Pacing: " + std::to_string(lengths.size()) +
+            " waits of 1-255 ms, lateness in ms (goal: delayMs p99 <= 0.1 ms, CPU < 1% of a core)",
+        {"method", "p50", "p99", "max", "late > 0.1 ms", "late > 1 ms", "CPU ms per s waited",
+         "CPU % of a core"});
+    for (const auto& [name, r] :
+         {std::pair<const char*, const PacingResult&>{"delayMs (terminal session)", ours},
+          {"busy-wait on the clock", busy},
+          {"one clock_nanosleep", plain},
+          {"sleep to 2 ms before, then spin", wide}}) {
         if (r.lateUs.empty()) continue;
         const double cpuPerSecond = r.cpuSeconds / r.waitedSeconds;
-        table.add({name, fixed(percentile(r.lateUs, 50) / 1000, 3), fixed(percentile(r.lateUs, 99) / 1000, 3),
-                   fixed(r.lateUs.back() / 1000, 3), share(r.lateUs, 100), share(r.lateUs, 1000),
-                   fixed(cpuPerSecond * 1000, 2), fixed(cpuPerSecond * 100, 2)});
+        table.add({name, fixed(percentile(r.lateUs, 50) / 1000, 3),
+                   fixed(percentile(r.lateUs, 99) / 1000, 3), fixed(r.lateUs.back() / 1000, 3),
+                   share(r.lateUs, 100), share(r.lateUs, 1000), fixed(cpuPerSecond * 1000, 2),
+                   fixed(cpuPerSecond * 100, 2)});
     }
     table.print();
 }

@@ -48,7 +48,9 @@ struct StepFailed : std::runtime_error {
 };
 
 double seconds(Clock::duration span) { return std::chrono::duration<double>(span).count(); }
-double seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; }
+double seconds(const timeval& t) {
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+}
 
 class ProgramInPty {
 public:
@@ -104,14 +106,17 @@ public:
         while (!ready(screen_)) {
             if (Clock::now() >= end || ended_) {
                 std::string message = "never came: " + what + "; the screen showed:\n";
-                for (int row = 1; row <= 25; ++row) message.append(screen_.rowText(row)).append("\n");
+                for (int row = 1; row <= 25; ++row)
+                    message.append(screen_.rowText(row)).append("\n");
                 throw StepFailed(message);
             }
             readOnce(100ms);
         }
     }
     void waitForText(std::string_view text, std::string_view more = {}) {
-        waitFor(std::string(text), [&](const VtermScreen& s) { return s.shows(text) && (more.empty() || s.shows(more)); });
+        waitFor(std::string(text), [&](const VtermScreen& s) {
+            return s.shows(text) && (more.empty() || s.shows(more));
+        });
     }
 
     void type(std::string_view bytes) {
@@ -137,7 +142,8 @@ public:
         type(key);
         Clock::time_point first{}, last{};
         for (;;) {
-            const std::size_t n = readOnce(response.bytes == 0 ? Clock::duration(2s) : Clock::duration(20ms));
+            const std::size_t n =
+                readOnce(response.bytes == 0 ? Clock::duration(2s) : Clock::duration(20ms));
             if (n == 0) break;
             last = Clock::now();
             if (response.bytes == 0) first = last;
@@ -196,7 +202,8 @@ private:
         peakLookedAt_ = now;
         std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
         for (std::string line; std::getline(status, line);)
-            if (line.rfind("VmHWM:", 0) == 0) peakKiB_ = std::max(peakKiB_, std::strtol(line.c_str() + 6, nullptr, 10));
+            if (line.rfind("VmHWM:", 0) == 0)
+                peakKiB_ = std::max(peakKiB_, std::strtol(line.c_str() + 6, nullptr, 10));
     }
     void reap() {
         if (ended_) return;
@@ -223,8 +230,9 @@ bool atMenu(const VtermScreen& s) { return s.shows("Apply As Node") && s.shows("
 // The keys of one whole application, answered briefly.
 std::string applicationKeys() {
     std::string keys = "y\r";  // the agreement, the instructions' prompt
-    const char* answers[] = {"Bench", "Bench BBS", "5551234567", "Benchmarks", "Elite", "1GB v32bis",
-                             "Squish", "XRQ 1:2/3", "OPaL", "Nobody", "A friend"};
+    const char* answers[] = {"Bench", "Bench BBS",  "5551234567", "Benchmarks",
+                             "Elite", "1GB v32bis", "Squish",     "XRQ 1:2/3",
+                             "OPaL",  "Nobody",     "A friend"};
     for (const char* answer : answers) keys += std::string(answer) + "\r";
     keys += "nn ";  // two stored yes/no questions and "Whoomp... There It Is!"
     keys += "y";    // the reply question
@@ -232,7 +240,8 @@ std::string applicationKeys() {
     keys += " ";  // "Slam A Key G!"
     for (int i = 0; i < 6; ++i) keys += "answer\r";
     keys += "\r";  // "Just Bout done man!"
-    for (const char* field : {"A Bench", "1 Main St", "Apt 2", "Springfield", "OR", "12345", "5559876543", "01/02/1970"})
+    for (const char* field : {"A Bench", "1 Main St", "Apt 2", "Springfield", "OR", "12345",
+                              "5559876543", "01/02/1970"})
         keys += std::string(field) + "\r";
     keys += "bench\r";  // the file's name
     keys += "\r";       // "Enter To Save"
@@ -241,7 +250,8 @@ std::string applicationKeys() {
 
 double percentileOf(std::vector<double> values, double p) {
     std::sort(values.begin(), values.end());
-    const auto i = static_cast<std::size_t>(std::lround(p / 100.0 * static_cast<double>(values.size() - 1)));
+    const auto i =
+        static_cast<std::size_t>(std::lround(p / 100.0 * static_cast<double>(values.size() - 1)));
     return values[std::min(i, values.size() - 1)];
 }
 
@@ -252,7 +262,8 @@ struct RunFigures {
     std::vector<ProgramInPty::Response> responses;
 };
 
-void runWholeProgram(ProgramInPty& program, const std::filesystem::path& directory, RunFigures& figures) {
+void runWholeProgram(ProgramInPty& program, const std::filesystem::path& directory,
+                     RunFigures& figures) {
     program.waitForText("Shoot");
     {
         const double before = program.cpuSeconds();
@@ -274,7 +285,8 @@ void runWholeProgram(ProgramInPty& program, const std::filesystem::path& directo
         figures.idleSeconds = seconds(Clock::now() - start);
         figures.idleCpu = program.cpuSeconds() - before;
     }
-    for (int i = 0; i < 50; ++i) figures.responses.push_back(program.respond(downKey));  // round to item 1 again
+    for (int i = 0; i < 50; ++i)
+        figures.responses.push_back(program.respond(downKey));  // round to item 1 again
 
     // Rules, subs, nodelist: each page waits for one key.
     program.type(std::string(downKey) + "\r");
@@ -290,7 +302,8 @@ void runWholeProgram(ProgramInPty& program, const std::filesystem::path& directo
     program.type(" ");
     program.waitFor("the menu after the subs", atMenu);
     program.type(std::string(downKey) + std::string(downKey) + std::string(downKey) + "\r");
-    program.waitFor("the nodelist", [](const VtermScreen& s) { return s.shows("Pause") && !atMenu(s); });
+    program.waitFor("the nodelist",
+                    [](const VtermScreen& s) { return s.shows("Pause") && !atMenu(s); });
     program.type(" ");
     program.waitFor("the menu after the nodelist", atMenu);
 
@@ -299,7 +312,8 @@ void runWholeProgram(ProgramInPty& program, const std::filesystem::path& directo
     program.waitForText("any way for illegal activity?");
     program.type(applicationKeys());
     program.waitFor("the menu after the application", atMenu);
-    if (!std::filesystem::exists(directory / "bench.ZYT")) throw StepFailed("no application file was written");
+    if (!std::filesystem::exists(directory / "bench.ZYT"))
+        throw StepFailed("no application file was written");
 
     // Exit To Dos (up from item 1) and the credits.
     program.type(std::string(upKey) + "\r");
@@ -316,7 +330,8 @@ void measureProgram() {
     const std::filesystem::path directory =
         std::filesystem::temp_directory_path() / ("zyt-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(directory);
-    std::filesystem::copy_file(std::filesystem::path(ZYT_SOURCE_DIR) / "ZYT.004", directory / "ZYT.004",
+    std::filesystem::copy_file(std::filesystem::path(ZYT_SOURCE_DIR) / "ZYT.004",
+                               directory / "ZYT.004",
                                std::filesystem::copy_options::overwrite_existing);
     RunFigures figures;
     std::string failure;
@@ -343,33 +358,38 @@ void measureProgram() {
             last.push_back(r.lastByteMs);
             bytes.push_back(static_cast<double>(r.bytes));
         }
-        Table latency("Latency: a down arrow written to the terminal, to the repainted menu read back (" +
-                          std::to_string(figures.responses.size()) + " keys, ms)",
-                      {"", "p50", "p99", "max"});
-        latency.add({"to the first byte", fixed(percentileOf(first, 50), 3), fixed(percentileOf(first, 99), 3),
-                     fixed(percentileOf(first, 100), 3)});
-        latency.add({"to the last byte", fixed(percentileOf(last, 50), 3), fixed(percentileOf(last, 99), 3),
-                     fixed(percentileOf(last, 100), 3)});
-        latency.add({"bytes per repaint", fixed(percentileOf(bytes, 50), 0), fixed(percentileOf(bytes, 99), 0),
-                     fixed(percentileOf(bytes, 100), 0)});
+        Table latency(
+            "Latency: a down arrow written to the terminal, to the repainted menu read back (" +
+                std::to_string(figures.responses.size()) + " keys, ms)",
+            {"", "p50", "p99", "max"});
+        latency.add({"to the first byte", fixed(percentileOf(first, 50), 3),
+                     fixed(percentileOf(first, 99), 3), fixed(percentileOf(first, 100), 3)});
+        latency.add({"to the last byte", fixed(percentileOf(last, 50), 3),
+                     fixed(percentileOf(last, 99), 3), fixed(percentileOf(last, 100), 3)});
+        latency.add({"bytes per repaint", fixed(percentileOf(bytes, 50), 0),
+                     fixed(percentileOf(bytes, 99), 0), fixed(percentileOf(bytes, 100), 0)});
         latency.print();
 
         Table cpu("CPU of the running program (goal while the menu waits: nothing)",
                   {"while", "seconds", "CPU ms", "CPU % of a core", "bytes written"});
-        cpu.add({"the menu waits for a key", fixed(figures.idleSeconds, 1), fixed(figures.idleCpu * 1000, 3),
+        cpu.add({"the menu waits for a key", fixed(figures.idleSeconds, 1),
+                 fixed(figures.idleCpu * 1000, 3),
                  fixed(figures.idleCpu / figures.idleSeconds * 100, 3), count(figures.idleBytes)});
         cpu.add({"the welcome's spinner turns", fixed(figures.animationSeconds, 1),
-                 fixed(figures.animationCpu * 1000, 3), fixed(figures.animationCpu / figures.animationSeconds * 100, 3),
-                 ""});
+                 fixed(figures.animationCpu * 1000, 3),
+                 fixed(figures.animationCpu / figures.animationSeconds * 100, 3), ""});
         if (failure.empty())
-            cpu.add({"the whole run", fixed(wall, 1), fixed((seconds(usage.ru_utime) + seconds(usage.ru_stime)) * 1000, 1),
-                     fixed((seconds(usage.ru_utime) + seconds(usage.ru_stime)) / wall * 100, 3), ""});
+            cpu.add({"the whole run", fixed(wall, 1),
+                     fixed((seconds(usage.ru_utime) + seconds(usage.ru_stime)) * 1000, 1),
+                     fixed((seconds(usage.ru_utime) + seconds(usage.ru_stime)) / wall * 100, 3),
+                     ""});
         cpu.print();
     }
     if (failure.empty()) {
-        Table memory("Memory: a whole run (welcome, rules, subs, nodelist, an application, "
-                     "Exit To Dos, credits)",
-                     {"", "value"});
+        Table memory(
+            "Memory: a whole run (welcome, rules, subs, nodelist, an application, "
+            "Exit To Dos, credits)",
+            {"", "value"});
         memory.add({"exit status", std::to_string(status)});
         memory.add({"peak resident size (VmHWM)", std::to_string(peakKiB) + " KiB"});
         memory.print();

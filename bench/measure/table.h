@@ -10,7 +10,9 @@ namespace zyt::bench {
 
 class Table {
 public:
-    Table(std::string title, std::vector<std::string> header) : title_(std::move(title)) { rows_.push_back(std::move(header)); }
+    Table(std::string title, std::vector<std::string> header) : title_(std::move(title)) {
+        rows_.push_back(std::move(header));
+    }
     void add(std::vector<std::string> row) { rows_.push_back(std::move(row)); }
     void print() const;
 

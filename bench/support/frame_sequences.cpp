@@ -44,8 +44,8 @@ bool sameScreen(const Frame& a, const Frame& b) {
 
 // Frames [first, last) of the recording, each kept only where it differs
 // from the one shown before it.
-FrameSequence cut(std::string name, const Frame& before, const std::vector<Frame>& recorded, std::size_t first,
-                  std::size_t last) {
+FrameSequence cut(std::string name, const Frame& before, const std::vector<Frame>& recorded,
+                  std::size_t first, std::size_t last) {
     FrameSequence sequence{std::move(name), before, {}};
     const Frame* shown = &sequence.before;
     for (std::size_t i = first; i < last && i < recorded.size(); ++i) {
@@ -65,8 +65,10 @@ enum class Start {
 // Draws what the terminal shows first (not recorded), then plays the
 // sequence and keeps every screen it presents. `keysAfterMs` are typed at
 // those virtual times from the start of the play, one byte each.
-FrameSequence record(std::string name, const std::function<void()>& setUp, const std::function<void()>& play,
-                     std::initializer_list<std::pair<double, Key>> keysAfterMs = {}, Start start = Start::afterSetUp) {
+FrameSequence record(std::string name, const std::function<void()>& setUp,
+                     const std::function<void()>& play,
+                     std::initializer_list<std::pair<double, Key>> keysAfterMs = {},
+                     Start start = Start::afterSetUp) {
     RecordingPlatform platform;
     startConsole(platform);
     setUp();
@@ -75,7 +77,8 @@ FrameSequence record(std::string name, const std::function<void()>& setUp, const
     for (const auto& [ms, key] : keysAfterMs) platform.typeAt(platform.nowMs() + ms, key);
     play();
     const std::vector<Frame>& frames = platform.frames();
-    if (start == Start::firstFrame) return cut(std::move(name), frames.at(0), frames, 1, frames.size());
+    if (start == Start::firstFrame)
+        return cut(std::move(name), frames.at(0), frames, 1, frames.size());
     return cut(std::move(name), before, frames, 0, frames.size());
 }
 
@@ -87,7 +90,9 @@ constexpr Key enter{13, 0};
 // The nodelist viewer reads its file from the current directory.
 class InSourceDirectory {
 public:
-    InSourceDirectory() : old_(std::filesystem::current_path()) { std::filesystem::current_path(ZYT_SOURCE_DIR); }
+    InSourceDirectory() : old_(std::filesystem::current_path()) {
+        std::filesystem::current_path(ZYT_SOURCE_DIR);
+    }
     ~InSourceDirectory() { std::filesystem::current_path(old_); }
 
 private:
@@ -171,7 +176,8 @@ FrameSequence reveal() {
             clearScreen();
         },
         [] {
-            showCentredQuestion("Hey Boss, What You want I Should File This Under? (Do *NOT* put The .EXT)", 8);
+            showCentredQuestion(
+                "Hey Boss, What You want I Should File This Under? (Do *NOT* put The .EXT)", 8);
             delayMs(1);
         });
 }

@@ -16,8 +16,8 @@ using test::Frame;
 
 struct FrameSequence {
     std::string name;
-    Frame before;                // what the terminal shows when the sequence starts
-    std::vector<Frame> frames;   // each differs from the one before it
+    Frame before;               // what the terminal shows when the sequence starts
+    std::vector<Frame> frames;  // each differs from the one before it
 };
 
 // Every sequence, in a fixed order: the menu repainted per key, the three

@@ -25,17 +25,21 @@ int pcColour(const VTermColor& colour, bool bold, int fallback) {
     }
     // The exact VGA colours of a truecolor terminal.
     static constexpr std::uint8_t vga[16][3] = {
-        {0, 0, 0},       {0, 0, 170},     {0, 170, 0},     {0, 170, 170},   {170, 0, 0},     {170, 0, 170},
-        {170, 85, 0},    {170, 170, 170}, {85, 85, 85},    {85, 85, 255},   {85, 255, 85},   {85, 255, 255},
-        {255, 85, 85},   {255, 85, 255},  {255, 255, 85},  {255, 255, 255}};
+        {0, 0, 0},     {0, 0, 170},    {0, 170, 0},    {0, 170, 170},
+        {170, 0, 0},   {170, 0, 170},  {170, 85, 0},   {170, 170, 170},
+        {85, 85, 85},  {85, 85, 255},  {85, 255, 85},  {85, 255, 255},
+        {255, 85, 85}, {255, 85, 255}, {255, 255, 85}, {255, 255, 255}};
     for (int i = 0; i < 16; ++i)
-        if (colour.rgb.red == vga[i][0] && colour.rgb.green == vga[i][1] && colour.rgb.blue == vga[i][2]) return i;
+        if (colour.rgb.red == vga[i][0] && colour.rgb.green == vga[i][1] &&
+            colour.rgb.blue == vga[i][2])
+            return i;
     return -1;
 }
 
 }  // namespace
 
-VtermScreen::VtermScreen(int columns, int rows) : vt_(vterm_new(rows, columns)), columns_(columns), rows_(rows) {
+VtermScreen::VtermScreen(int columns, int rows)
+    : vt_(vterm_new(rows, columns)), columns_(columns), rows_(rows) {
     vterm_set_utf8(vt_, 1);
     screen_ = vterm_obtain_screen(vt_);
     vterm_screen_reset(screen_, 1);
@@ -75,7 +79,8 @@ int VtermScreen::cellsDifferingFrom(const VideoBuffer& cells) const {
             const bool glyphOk = blankByte(c) ? cellBlank : cell.chars[0] == cp437ToUnicode[c];
             bool fgOk = blankByte(c) || pcColour(cell.fg, cell.attrs.bold, 7) == (attr & 15);
             bool bgOk = pcColour(cell.bg, false, 0) == ((attr >> 4) & 7);
-            bool blinkOk = blankByte(c) || static_cast<bool>(cell.attrs.blink) == static_cast<bool>(attr & 0x80);
+            bool blinkOk = blankByte(c) ||
+                           static_cast<bool>(cell.attrs.blink) == static_cast<bool>(attr & 0x80);
             if (cell.attrs.reverse) fgOk = bgOk = false;  // neither renderer should need it
             if (!(glyphOk && fgOk && bgOk && blinkOk)) ++differing;
         }

@@ -49,7 +49,9 @@ void lineFeed() {
 void put(std::uint8_t byte) {
     switch (byte) {
     case 7: console.platform->bell(); break;
-    case 8: if (console.x > 1) --console.x; break;
+    case 8:
+        if (console.x > 1) --console.x;
+        break;
     case 10: lineFeed(); break;
     case 13: console.x = 1; break;
     default:
@@ -87,7 +89,8 @@ int endingStatus(Ending ending) {
 
 // After every platform call: the run cannot go on once the platform says so.
 void checkEnding() {
-    if (Ending ending = console.platform->ending(); ending != Ending::none) endProgram(endingStatus(ending));
+    if (Ending ending = console.platform->ending(); ending != Ending::none)
+        endProgram(endingStatus(ending));
 }
 
 }  // namespace

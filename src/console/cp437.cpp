@@ -58,7 +58,8 @@ std::optional<std::uint8_t> unicodeToCp437(char32_t codePoint, bool picturesToo)
         std::sort(pairs.begin(), pairs.end());
         return pairs;
     }();
-    auto it = std::lower_bound(reverse.begin(), reverse.end(), std::pair{codePoint, std::uint8_t{0}});
+    auto it =
+        std::lower_bound(reverse.begin(), reverse.end(), std::pair{codePoint, std::uint8_t{0}});
     if (it == reverse.end() || it->first != codePoint) return std::nullopt;
     std::uint8_t byte = it->second;
     if (isBlankGlyph(byte)) return std::nullopt;  // blanks are reached above

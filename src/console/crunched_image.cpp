@@ -10,8 +10,8 @@ namespace {
 // The decoder's state, made afresh for every image.
 struct Decoder {
     TextAttribute attribute = 0;
-    std::size_t position;   // cell index of the next cell
-    std::size_t rowStart;   // cell index where the current line began
+    std::size_t position;  // cell index of the next cell
+    std::size_t rowStart;  // cell index where the current line began
 
     void store(std::uint8_t character) {
         if (position < screenCells) {  // nothing lands past column 80 of row 25
@@ -28,7 +28,8 @@ struct Decoder {
 }  // namespace
 
 void uncrunchImage(const CrunchedImage& image, int column, int row) {
-    std::size_t start = static_cast<std::size_t>(row - 1) * screenColumns + static_cast<std::size_t>(column - 1);
+    std::size_t start =
+        static_cast<std::size_t>(row - 1) * screenColumns + static_cast<std::size_t>(column - 1);
     Decoder d{0, start, start};
     const std::uint8_t* next = image.bytes;
     std::size_t remaining = image.length;

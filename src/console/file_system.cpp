@@ -59,7 +59,8 @@ public:
     // Opened without waiting (a FIFO would wait for a writer), then made an
     // ordinary blocking handle once it is known to be a regular file.
     FileResult openForReading(const std::string& name) override {
-        const int fd = retried([&] { return ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC); });
+        const int fd =
+            retried([&] { return ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC); });
         if (fd < 0) return {-1, openError(errno, name)};
         struct stat info {};
         if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -131,12 +132,13 @@ public:
         }
         if (!S_ISREG(info.st_mode)) return NameState::other;
         return ::faccessat(AT_FDCWD, name.c_str(), W_OK, AT_EACCESS) == 0 ? NameState::writable
-                                                                           : NameState::readOnly;
+                                                                          : NameState::readOnly;
     }
 
     int rename(const std::string& from, const std::string& to, bool replace) override {
-        int done = replace ? ::rename(from.c_str(), to.c_str())
-                           : ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+        int done =
+            replace ? ::rename(from.c_str(), to.c_str())
+                    : ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
         if (done != 0 && !replace && (errno == EINVAL || errno == ENOSYS)) {
             // A file system without the no-replace rename: a second link
             // fails just as surely when the name is taken.
@@ -180,6 +182,8 @@ FileSystem* current = &hostFileSystem;
 
 FileSystem& fileSystem() { return *current; }
 
-void useFileSystem(FileSystem* replacement) { current = replacement ? replacement : &hostFileSystem; }
+void useFileSystem(FileSystem* replacement) {
+    current = replacement ? replacement : &hostFileSystem;
+}
 
 }  // namespace zyt

@@ -11,8 +11,8 @@ namespace ioError {
 inline constexpr int fileNotFound = 2;
 inline constexpr int pathNotFound = 3;  // a missing directory, or a name the file system refuses
 inline constexpr int tooManyOpenFiles = 4;
-inline constexpr int accessDenied = 5;  // no permission, a directory, a read-only file system
-inline constexpr int fileExists = 80;   // only ever asked for another name; never ends a run
+inline constexpr int accessDenied = 5;      // no permission, a directory, a read-only file system
+inline constexpr int fileExists = 80;       // only ever asked for another name; never ends a run
 inline constexpr int diskWriteError = 101;  // the disk is full: a write stored fewer bytes
 // 150 + a device error number: a device failed during the operation.
 inline constexpr int deviceNotReady = 152;  // the medium or device is gone

@@ -49,13 +49,11 @@ void readKeyboardLine() {
         case keyCtrlS: line.eraseLast(); break;
         case keyEscape:
         case keyCtrlA:
-            while (line.eraseLast()) {
-            }
+            while (line.eraseLast()) {}
             break;
         case keyCtrlD: line.bringBack(); break;
         case keyCtrlF:
-            while (line.bringBack()) {
-            }
+            while (line.bringBack()) {}
             break;
         case 0: readKey(); break;  // an extended key: its scan code goes too
         default:

@@ -13,7 +13,10 @@ ShortText cp437(std::string_view utf8) {
     for (char c : utf8) {
         auto cp = decoder.feed(static_cast<std::uint8_t>(c));
         if (!cp) continue;
-        if (*cp == U' ') { out += std::uint8_t{32}; continue; }
+        if (*cp == U' ') {
+            out += std::uint8_t{32};
+            continue;
+        }
         auto byte = unicodeToCp437(*cp);
         if (!byte) throw std::invalid_argument("text has a character without a CP437 glyph");
         out += *byte;

@@ -15,8 +15,9 @@ public:
 
     ShortText() = default;
     // Takes raw CP437 bytes; anything past 255 is cut off.
-    ShortText(std::string_view bytes) : bytes_(bytes.substr(0, capacity)) {}  // NOLINT: implicit on purpose
-    ShortText(const char* bytes) : ShortText(std::string_view(bytes)) {}      // NOLINT
+    ShortText(std::string_view bytes)
+        : bytes_(bytes.substr(0, capacity)) {}  // NOLINT: implicit on purpose
+    ShortText(const char* bytes) : ShortText(std::string_view(bytes)) {}  // NOLINT
 
     std::size_t size() const { return bytes_.size(); }
     bool empty() const { return bytes_.empty(); }
@@ -36,7 +37,9 @@ public:
     void dropLast() {
         if (!bytes_.empty()) bytes_.pop_back();
     }
-    ShortText first(std::size_t n) const { return ShortText(std::string_view(bytes_).substr(0, n)); }
+    ShortText first(std::size_t n) const {
+        return ShortText(std::string_view(bytes_).substr(0, n));
+    }
 
     friend ShortText operator+(ShortText a, const ShortText& b) { return a += b; }
     friend bool operator==(const ShortText&, const ShortText&) = default;

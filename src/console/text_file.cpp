@@ -44,7 +44,8 @@ TextFile::~TextFile() { closeQuietly(); }
 void TextFile::closeQuietly() noexcept {
     if (mode_ == Mode::closed) return;
     for (std::size_t done = 0; mode_ == Mode::writing && done < fill_;) {
-        const FileResult n = fileSystem().write(handle_, std::span(buffer_).subspan(done, fill_ - done));
+        const FileResult n =
+            fileSystem().write(handle_, std::span(buffer_).subspan(done, fill_ - done));
         if (n.error || n.value <= 0) break;
         done += static_cast<std::size_t>(n.value);
     }
@@ -80,7 +81,8 @@ void TextFile::flushBuffer(FileOperation operation) {
     fill_ = 0;
     const FileResult n = fileSystem().write(handle_, std::span(buffer_).first(wanted));
     if (n.error) ioFailureStop(n.error, operation);
-    if (static_cast<std::size_t>(n.value) < wanted) ioFailureStop(ioError::diskWriteError, operation);
+    if (static_cast<std::size_t>(n.value) < wanted)
+        ioFailureStop(ioError::diskWriteError, operation);
 }
 
 void TextFile::append(std::uint8_t byte, FileOperation operation) {
@@ -141,8 +143,8 @@ bool TextFile::atEndOfFile() {
 ShortText TextFile::readLine(std::uint8_t maxLength) {
     constexpr FileOperation here = FileOperation::readLine;
     ShortText line;
-    for (int next; line.size() < maxLength && (next = peekByte(here)) >= 0 && next != carriageReturn &&
-                   next != endOfText;) {
+    for (int next; line.size() < maxLength && (next = peekByte(here)) >= 0 &&
+                   next != carriageReturn && next != endOfText;) {
         line += static_cast<std::uint8_t>(next);
         ++position_;
     }

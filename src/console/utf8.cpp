@@ -7,17 +7,27 @@ std::optional<char32_t> Utf8Decoder::feed(std::uint8_t byte) {
         if ((byte & 0xC0) == 0x80) {
             value_ = (value_ << 6) | (byte & 0x3F);
             if (--need_ > 0) return std::nullopt;
-            if (value_ < min_ || value_ > 0x10FFFF || (value_ >= 0xD800 && value_ <= 0xDFFF)) return U'\uFFFD';
+            if (value_ < min_ || value_ > 0x10FFFF || (value_ >= 0xD800 && value_ <= 0xDFFF))
+                return U'\uFFFD';
             return value_;
         }
         need_ = 0;  // a broken sequence is dropped; this byte starts afresh
         return feed(byte);
     }
     if (byte < 0x80) return byte;
-    if ((byte & 0xE0) == 0xC0) { value_ = byte & 0x1F; need_ = 1; min_ = 0x80; }
-    else if ((byte & 0xF0) == 0xE0) { value_ = byte & 0x0F; need_ = 2; min_ = 0x800; }
-    else if ((byte & 0xF8) == 0xF0) { value_ = byte & 0x07; need_ = 3; min_ = 0x10000; }
-    else return U'\uFFFD';
+    if ((byte & 0xE0) == 0xC0) {
+        value_ = byte & 0x1F;
+        need_ = 1;
+        min_ = 0x80;
+    } else if ((byte & 0xF0) == 0xE0) {
+        value_ = byte & 0x0F;
+        need_ = 2;
+        min_ = 0x800;
+    } else if ((byte & 0xF8) == 0xF0) {
+        value_ = byte & 0x07;
+        need_ = 3;
+        min_ = 0x10000;
+    } else return U'\uFFFD';
     return std::nullopt;
 }
 

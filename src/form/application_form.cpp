@@ -71,21 +71,23 @@ struct SingleScreenQuestion {
 const SingleScreenQuestion singleScreenQuestions[] = {
     {"What Is Your Handle?", nullptr, false, answer<&ApplicationAnswers::handle>},
     {"What Is The Name Of Your BBS?", nullptr, false, answer<&ApplicationAnswers::bbsName>},
-    {"What Is Your BBS's (Main) Phone Number?", nullptr, true, answer<&ApplicationAnswers::bbsPhone>},
+    {"What Is Your BBS's (Main) Phone Number?", nullptr, true,
+     answer<&ApplicationAnswers::bbsPhone>},
     {"What Is The Theme Of your BBS? (ie. Mobsters, Music)", nullptr, false,
      answer<&ApplicationAnswers::bbsTheme>},
     {"What Do You Classify You BBS as? ", "(ie. H/P/A/V/C, Elite, VGA/ANSI)", false,
      answer<&ApplicationAnswers::bbsClass>},
     {"What Is Your total ONLINE Meggage & Modem Specs (ie. v32, v42, HST, Ect.)", nullptr, false,
      answer<&ApplicationAnswers::storageAndModems>},
-    {"What Software, Mail Tosser, Frontend Mail Do You Run?", "(ie Renegade, Squish, Intermail)", false,
-     answer<&ApplicationAnswers::mailSoftware>},
+    {"What Software, Mail Tosser, Frontend Mail Do You Run?", "(ie Renegade, Squish, Intermail)",
+     false, answer<&ApplicationAnswers::mailSoftware>},
     {"What Other Networks Are You In? (ie. XRQ, SaBLe, Nimbus, WQS)", "Include Node Number", false,
      answer<&ApplicationAnswers::otherNetworks>},
     {"What Affilations Does You BBS Have?", "(ie. OPaL, PRX, VLT, MQZ)", false,
      answer<&ApplicationAnswers::affiliations>},
     {"Who Are Your CoSysOps?", nullptr, false, answer<&ApplicationAnswers::coSysOps>},
-    {"BTW, Where Did You Get This Application?", nullptr, false, answer<&ApplicationAnswers::obtainedFrom>},
+    {"BTW, Where Did You Get This Application?", nullptr, false,
+     answer<&ApplicationAnswers::obtainedFrom>},
 };
 
 constexpr std::uint8_t fieldPictureRow = 20;
@@ -112,23 +114,19 @@ struct CentredQuestion {
 };
 
 const CentredQuestion firstCentredBlock[] = {
-    {"Three SysOps/Users Who Will Vouch For You?", 30, true,
-     answer<&ApplicationAnswers::vouchers>},
+    {"Three SysOps/Users Who Will Vouch For You?", 30, true, answer<&ApplicationAnswers::vouchers>},
     {"Three BBS In Which You Call (Area Code, Phone Number, SysOp) [3 Lines Givin]", 60, false,
      line<&ApplicationAnswers::boardsCalled, 0>},
     {"2:", 60, false, line<&ApplicationAnswers::boardsCalled, 1>},
     {"3:", 60, true, line<&ApplicationAnswers::boardsCalled, 2>},
     {"Are You a Stoner?", 16, true, answer<&ApplicationAnswers::stoner>},
-    {"Why Do You Want To Join ZYT??", 70, true,
-     answer<&ApplicationAnswers::whyJoin>},
+    {"Why Do You Want To Join ZYT??", 70, true, answer<&ApplicationAnswers::whyJoin>},
 };
 
 const CentredQuestion secondCentredBlock[] = {
     {"Define THC", 30, true, answer<&ApplicationAnswers::thcDefinition>},
-    {"The Significance OF 2600 Mhz.", 30, true,
-     answer<&ApplicationAnswers::significance2600>},
-    {"What is this:  /etc/passwd  ", 30, true,
-     answer<&ApplicationAnswers::passwdMeaning>},
+    {"The Significance OF 2600 Mhz.", 30, true, answer<&ApplicationAnswers::significance2600>},
+    {"What is this:  /etc/passwd  ", 30, true, answer<&ApplicationAnswers::passwdMeaning>},
     {"What Are Some UNIX, System 75 Accounts?", 70, true,
      answer<&ApplicationAnswers::unixAccounts>},
     {"What is a system 75", 20, true, answer<&ApplicationAnswers::system75>},
@@ -136,7 +134,8 @@ const CentredQuestion secondCentredBlock[] = {
      answer<&ApplicationAnswers::hpavViews>},
 };
 
-const char* const blockInterlude = "Great, Ok 4 More Questions.... Then Your Personal Shit and We Audi.";
+const char* const blockInterlude =
+    "Great, Ok 4 More Questions.... Then Your Personal Shit and We Audi.";
 
 // The personal details form: each cursor is the first dot of a field's
 // picture in the form image.

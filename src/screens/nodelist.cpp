@@ -19,16 +19,16 @@ constexpr std::uint8_t lineLength = 80;
 
 bool sameIgnoringCase(const std::string& a, const std::string& b) {
     auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) {
-               return lower(x) == lower(y);
-           });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [&](char x, char y) { return lower(x) == lower(y); });
 }
 
 // DOS names have no case: an archive unpacked here may hold "zyt.004". The
 // name itself when it is here, else the first in byte order that matches.
 std::string nodelistNameHere() {
     std::vector<std::string> names = fileSystem().namesHere();
-    if (std::find(names.begin(), names.end(), nodelistFileName) != names.end()) return nodelistFileName;
+    if (std::find(names.begin(), names.end(), nodelistFileName) != names.end())
+        return nodelistFileName;
     std::sort(names.begin(), names.end());
     for (const std::string& name : names)
         if (sameIgnoringCase(name, nodelistFileName)) return name;

@@ -24,14 +24,20 @@ struct MenuItemRow {
 };
 
 const std::array<MenuItemRow, 5> menuItems = {{
-    {"Apply As Node", "Apply As Node",
+    {"Apply As Node",
+     "Apply As Node",
      {{17, 8, "If you wish to become a part of ZYT, please"},
       {20, 9, "fill out the App. You will be contacted"},
       {20, 10, "within 2 days of receipt of the file"}}},
-    {"Read The Rules", "Read The Rules", {{16, 8, "Read The Rules And Regulations for ZYT Network"}}},
-    {"Check Out The Subs", "Check Out The Subs",
+    {"Read The Rules",
+     "Read The Rules",
+     {{16, 8, "Read The Rules And Regulations for ZYT Network"}}},
+    {"Check Out The Subs",
+     "Check Out The Subs",
      {{20, 8, "A small descriptive echo listing Of The Subs"}, {30, 9, "Carried By ZYT."}}},
-    {"NodeList", "Nodelist", {{20, 8, "Look At The Nodelist for ZYT Network"}, {30, 9, "As Of 09/16/93"}}},
+    {"NodeList",
+     "Nodelist",
+     {{20, 8, "Look At The Nodelist for ZYT Network"}, {30, 9, "As Of 09/16/93"}}},
     {"Exit To Dos", "Exit To Dos", {{29, 8, "Hmmm.. Exit To Dos??!"}}},
 }};
 

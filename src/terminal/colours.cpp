@@ -9,7 +9,8 @@ namespace {
 
 std::string rgbParameters(const char* lead, int colour) {
     const Rgb& c = vgaPalette[colour];
-    return lead + std::to_string(c.red) + ';' + std::to_string(c.green) + ';' + std::to_string(c.blue);
+    return lead + std::to_string(c.red) + ';' + std::to_string(c.green) + ';' +
+           std::to_string(c.blue);
 }
 
 struct ParameterTables {
@@ -21,7 +22,8 @@ const ParameterTables& parameterTables() {
     static const ParameterTables tables = [] {
         ParameterTables t;
         for (int colour = 0; colour < 16; ++colour) {
-            t.foreground[colour] = std::to_string((colour < 8 ? 30 : 90) + ansiColourOfPc[colour & 7]);
+            t.foreground[colour] =
+                std::to_string((colour < 8 ? 30 : 90) + ansiColourOfPc[colour & 7]);
             t.foregroundRgb[colour] = rgbParameters("38;2;", colour);
         }
         for (int colour = 0; colour < 8; ++colour) {

@@ -35,14 +35,16 @@ ConnectionSettings connectionSettings(bool inputIsTerminal, const char* (*lookUp
     if (charset == "cp437") settings.utf8 = false;
     if (charset == "utf8") settings.utf8 = true;
     if (inputIsTerminal) return settings;
-    settings.kind = setting(lookUp, "ZYT_CONNECTION") == "telnet" ? ConnectionKind::telnet : ConnectionKind::raw;
+    settings.kind = setting(lookUp, "ZYT_CONNECTION") == "telnet" ? ConnectionKind::telnet
+                                                                  : ConnectionKind::raw;
     settings.idleSeconds = idleSecondsFrom(setting(lookUp, "ZYT_IDLE_SECONDS"));
     return settings;
 }
 
 int activatedConnection() {
     constexpr int firstPassedFd = 3;
-    const std::string_view pid = setting(nullptr, "LISTEN_PID"), fds = setting(nullptr, "LISTEN_FDS");
+    const std::string_view pid = setting(nullptr, "LISTEN_PID"),
+                           fds = setting(nullptr, "LISTEN_FDS");
     const bool ours = !pid.empty() && pid == std::to_string(getpid()) && fds == "1";
     // Not for the children of this process.
     for (const char* name : {"LISTEN_PID", "LISTEN_FDS", "LISTEN_FDNAMES"}) unsetenv(name);

@@ -27,7 +27,8 @@ struct ConnectionSettings {
 
 // From the process's environment. `inputIsTerminal`: standard input is a
 // terminal, where the settings of a connection do not apply.
-ConnectionSettings connectionSettings(bool inputIsTerminal, const char* (*lookUp)(const char* name) = nullptr);
+ConnectionSettings connectionSettings(bool inputIsTerminal,
+                                      const char* (*lookUp)(const char* name) = nullptr);
 
 // The caller's connection when the program was started by socket activation
 // with one connection passed the systemd way (LISTEN_FDS=1 for this

@@ -11,10 +11,10 @@ namespace {
 
 // Stand-ins for the control range on a raw terminal, bytes 0-31.
 constexpr std::array<std::uint8_t, 32> controlStandIns = {
-    ' ',  'o',  'O',  '*',  '*',  '*',  '*',  0xF9,  // blank ☺ ☻ ♥ ♦ ♣ ♠ •
-    0xDB, 'o',  0xDB, 'o',  'o',  '*',  '*',  '*',   // ◘ ○ ◙ ♂ ♀ ♪ ♫ ☼
-    '>',  '<',  '|',  '!',  '*',  '*',  0xFE, '|',   // ► ◄ ↕ ‼ ¶ § ▬ ↨
-    '^',  'v',  '>',  '<',  0xC0, '-',  '^',  'v',   // ↑ ↓ → ← ∟ ↔ ▲ ▼
+    ' ',  'o', 'O',  '*', '*',  '*', '*',  0xF9,  // blank ☺ ☻ ♥ ♦ ♣ ♠ •
+    0xDB, 'o', 0xDB, 'o', 'o',  '*', '*',  '*',   // ◘ ○ ◙ ♂ ♀ ♪ ♫ ☼
+    '>',  '<', '|',  '!', '*',  '*', 0xFE, '|',   // ► ◄ ↕ ‼ ¶ § ▬ ↨
+    '^',  'v', '>',  '<', 0xC0, '-', '^',  'v',   // ↑ ↓ → ← ∟ ↔ ▲ ▼
 };
 
 // Glyphs every terminal draws one cell wide outside East Asian settings:

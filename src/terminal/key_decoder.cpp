@@ -39,7 +39,8 @@ constexpr std::array<AltKey, 47> altKeys = {{
 
 std::optional<std::uint8_t> altScan(std::uint8_t byte) {
     for (const AltKey& key : altKeys)
-        if (byte == static_cast<std::uint8_t>(key.plain) || byte == static_cast<std::uint8_t>(key.shifted))
+        if (byte == static_cast<std::uint8_t>(key.plain) ||
+            byte == static_cast<std::uint8_t>(key.shifted))
             return key.scan;
     return std::nullopt;
 }
@@ -48,10 +49,12 @@ std::optional<std::uint8_t> altScan(std::uint8_t byte) {
 // with $, ^ or @ instead of ~ when Shift or Ctrl is held).
 std::optional<std::uint8_t> tildeScan(int number) {
     switch (number) {
-    case 1: case 7: return scanHome;  // 7 and 8: rxvt
+    case 1:
+    case 7: return scanHome;  // 7 and 8: rxvt
     case 2: return scanInsert;
     case 3: return scanDelete;
-    case 4: case 8: return scanEnd;
+    case 4:
+    case 8: return scanEnd;
     case 5: return scanPageUp;
     case 6: return scanPageDown;
     case 11: return scanF1;
@@ -73,10 +76,14 @@ std::optional<std::uint8_t> tildeScan(int number) {
 // (CSI) and Ctrl (SS3) arrows in small letters.
 std::optional<std::uint8_t> cursorScan(std::uint8_t final) {
     switch (final) {
-    case 'A': case 'a': return scanUp;
-    case 'B': case 'b': return scanDown;
-    case 'C': case 'c': return scanRight;
-    case 'D': case 'd': return scanLeft;
+    case 'A':
+    case 'a': return scanUp;
+    case 'B':
+    case 'b': return scanDown;
+    case 'C':
+    case 'c': return scanRight;
+    case 'D':
+    case 'd': return scanLeft;
     case 'H': return scanHome;
     case 'F': return scanEnd;
     case 'P': return scanF1;
@@ -120,9 +127,7 @@ void KeyDecoder::feed(std::uint8_t byte, std::deque<Key>& keys) {
         if (afterCarriageReturn && (byte == 10 || byte == 0)) return;
         ground(byte, keys);
         break;
-    case State::escape:
-        afterEscape(byte, keys);
-        break;
+    case State::escape: afterEscape(byte, keys); break;
     case State::escapeEscape:
         // Escape before a sequence is Alt with that key (rxvt): the key.
         if (byte == '[' || byte == 'O') {
@@ -138,9 +143,7 @@ void KeyDecoder::feed(std::uint8_t byte, std::deque<Key>& keys) {
         break;
     case State::csi:
     case State::ss3:
-    case State::linuxFunction:
-        sequence(byte, keys);
-        break;
+    case State::linuxFunction: sequence(byte, keys); break;
     }
 }
 
@@ -152,13 +155,18 @@ void KeyDecoder::ground(std::uint8_t byte, std::deque<Key>& keys) {
             ground(static_cast<std::uint8_t>(*codePoint), keys);
             return;
         }
-        if (std::optional<std::uint8_t> code = unicodeToCp437(*codePoint, false)) keys.push_back(Key{*code, 0});
+        if (std::optional<std::uint8_t> code = unicodeToCp437(*codePoint, false))
+            keys.push_back(Key{*code, 0});
         return;
     }
     switch (byte) {
     case 27: state_ = State::escape; return;
-    case 127: case 8: keys.push_back(Key{keyBackspace, 0}); return;
-    case 13: lastWasCarriageReturn_ = true; keys.push_back(Key{keyEnter, 0}); return;
+    case 127:
+    case 8: keys.push_back(Key{keyBackspace, 0}); return;
+    case 13:
+        lastWasCarriageReturn_ = true;
+        keys.push_back(Key{keyEnter, 0});
+        return;
     case 10: keys.push_back(Key{keyEnter, 0}); return;
     case 0: keys.push_back(extended(3)); return;  // Ctrl-Space, like the PC's Ctrl-2
     default: keys.push_back(Key{byte, 0}); return;
@@ -200,7 +208,8 @@ void KeyDecoder::sequence(std::uint8_t byte, std::deque<Key>& keys) {
     }
     if (state_ == State::linuxFunction) {  // Linux console F1-F5: CSI [ A to E
         state_ = State::ground;
-        if (byte >= 'A' && byte <= 'E') keys.push_back(extended(static_cast<std::uint8_t>(scanF1 + (byte - 'A'))));
+        if (byte >= 'A' && byte <= 'E')
+            keys.push_back(extended(static_cast<std::uint8_t>(scanF1 + (byte - 'A'))));
         return;
     }
     if (state_ == State::csi && byte == '[' && parameters_.empty()) {
@@ -254,7 +263,8 @@ void KeyDecoder::finishSequence(std::uint8_t final, std::deque<Key>& keys) {
         return;
     }
     if (final == '~' || final == '$' || final == '^' || final == '@')
-        if (std::optional<std::uint8_t> scan = tildeScan(parameter(0, 0))) keys.push_back(extended(*scan));
+        if (std::optional<std::uint8_t> scan = tildeScan(parameter(0, 0)))
+            keys.push_back(extended(*scan));
 }
 
 void KeyDecoder::timeout(std::deque<Key>& keys) {
@@ -267,8 +277,12 @@ void KeyDecoder::timeout(std::deque<Key>& keys) {
         keys.push_back(Key{keyEscape, 0});
         break;
     // Escape and "[" or "O" and nothing more was Alt with that key.
-    case State::csi: if (bare) keys.push_back(extended(*altScan('['))); break;
-    case State::ss3: if (bare) keys.push_back(extended(*altScan('O'))); break;
+    case State::csi:
+        if (bare) keys.push_back(extended(*altScan('[')));
+        break;
+    case State::ss3:
+        if (bare) keys.push_back(extended(*altScan('O')));
+        break;
     case State::linuxFunction: break;
     }
     state_ = State::ground;

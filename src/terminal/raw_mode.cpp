@@ -14,8 +14,7 @@ termios savedModes{};
 volatile std::sig_atomic_t modesSaved = 0;
 
 void setModes(int when, const termios& modes) {
-    while (tcsetattr(modesFd, when, &modes) != 0 && errno == EINTR) {
-    }
+    while (tcsetattr(modesFd, when, &modes) != 0 && errno == EINTR) {}
 }
 
 }  // namespace
@@ -23,8 +22,8 @@ void setModes(int when, const termios& modes) {
 termios rawModes(termios modes) {
     // No break, parity or CR/NL translation on input, no XON/XOFF: Ctrl-S and
     // Ctrl-Q are keys like the others.
-    modes.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | INPCK | ISTRIP | INLCR | IGNCR | ICRNL |
-                                            IXON | IXOFF);
+    modes.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | INPCK | ISTRIP | INLCR |
+                                            IGNCR | ICRNL | IXON | IXOFF);
     modes.c_oflag &= ~static_cast<tcflag_t>(OPOST);
     // No echo, no line editing, no Ctrl-V or Ctrl-O; ISIG stays. NOFLSH: a
     // Ctrl-C or Ctrl-Z must not throw away what the terminal has not shown

@@ -84,7 +84,8 @@ std::string Renderer::startKeepingPicture() {
     std::fill(shown_.begin(), shown_.end(), CellLook{});
     earlier_.keep(layout_.width, layout_.screenRowsShown);
     for (int row = 1; row <= layout_.screenRowsShown; ++row)
-        std::fill_n(shown_.begin() + static_cast<std::ptrdiff_t>(indexOf(row, 1)), layout_.width, EarlierPicture::look(row));
+        std::fill_n(shown_.begin() + static_cast<std::ptrdiff_t>(indexOf(row, 1)), layout_.width,
+                    EarlierPicture::look(row));
     shownValid_ = true;
     clearFirst_ = false;
     composedFrom_.reset();
@@ -119,8 +120,9 @@ bool Renderer::rowShown(int row) const {
 void Renderer::compose(const VideoBuffer& cells) {
     for (int row = 1; row <= layout_.screenRowsShown; ++row) {
         const auto first = cells.begin() + static_cast<std::ptrdiff_t>(cellOffset(1, row));
-        if (composedFrom_ && std::equal(first, first + screenColumns * 2,
-                                        composedFrom_->begin() + static_cast<std::ptrdiff_t>(cellOffset(1, row))))
+        if (composedFrom_ &&
+            std::equal(first, first + screenColumns * 2,
+                       composedFrom_->begin() + static_cast<std::ptrdiff_t>(cellOffset(1, row))))
             continue;
         for (int column = 1; column <= layout_.width; ++column) {
             std::size_t at = cellOffset(column, row);
@@ -133,7 +135,8 @@ void Renderer::compose(const VideoBuffer& cells) {
     if (!layout_.noticeRow || noticeMade) return;
     const std::string notice = enlargeNotice(layout_);
     for (int column = 1; column <= layout_.width; ++column) {
-        auto ch = static_cast<std::uint8_t>(column <= static_cast<int>(notice.size()) ? notice[column - 1] : ' ');
+        auto ch = static_cast<std::uint8_t>(
+            column <= static_cast<int>(notice.size()) ? notice[column - 1] : ' ');
         target_[indexOf(layout_.noticeRow, column)] = lookOf(ch, noticeAttr);
     }
 }
@@ -143,7 +146,8 @@ void Renderer::holdEarlierPicture() {
     earlier_.screenNow(*composedFrom_);
     for (int row = 1; row <= layout_.screenRowsShown; ++row)
         for (int column = 1; column <= layout_.width; ++column)
-            if (int held = earlier_.rowHeld(row, column)) target_[indexOf(row, column)] = EarlierPicture::look(held);
+            if (int held = earlier_.rowHeld(row, column))
+                target_[indexOf(row, column)] = EarlierPicture::look(held);
     composedFrom_.reset();  // the target is no longer the screen's alone
 }
 
@@ -161,7 +165,8 @@ void Renderer::settleEarlierPicture(const VideoBuffer& cells) {
     for (int row = 1; row <= layout_.screenRowsShown; ++row) {
         for (int column = 1; column <= layout_.width; ++column)
             if (needsDrawing(row, column)) takeProgramCell(row, column);
-        if (layout_.columns >= 2 && pushedIntoLastColumn(row, layout_.columns) && needsDrawing(row, layout_.columns))
+        if (layout_.columns >= 2 && pushedIntoLastColumn(row, layout_.columns) &&
+            needsDrawing(row, layout_.columns))
             takeProgramCell(row, layout_.columns - 1);
     }
 }
@@ -173,7 +178,9 @@ std::string Renderer::rewrite(int row, int from, int to) const {
     for (int column = from; column < to; ++column) {
         std::size_t at = indexOf(row, column);
         CellLook cell = target_[at];
-        if (!shownValid_ || cell != shown_[at] || cell.glyph == unknownGlyph || !penDraws(pen_, cell)) return {};
+        if (!shownValid_ || cell != shown_[at] || cell.glyph == unknownGlyph ||
+            !penDraws(pen_, cell))
+            return {};
         TerminalGlyph glyph = terminalGlyph(cell.glyph, style_.utf8);
         if (!glyph.steadyWidth) return {};
         s += glyph.bytes;
@@ -182,17 +189,20 @@ std::string Renderer::rewrite(int row, int from, int to) const {
 }
 
 void Renderer::moveTo(std::string& out, int row, int column) {
-    out += shortestMove(cursor_, row, column, [this](int r, int from, int to) { return rewrite(r, from, to); });
+    out += shortestMove(cursor_, row, column,
+                        [this](int r, int from, int to) { return rewrite(r, from, to); });
     cursor_ = {row, column};
 }
 
 void Renderer::scrollIfShorter(std::string& out) {
     if (!shownValid_) return;
-    const auto rowsCells = static_cast<std::size_t>(layout_.width) * static_cast<std::size_t>(layout_.screenRowsShown);
+    const auto rowsCells =
+        static_cast<std::size_t>(layout_.width) * static_cast<std::size_t>(layout_.screenRowsShown);
     // A terminal wider than the screen would fill the rows brought in past
     // it: they are not taken to come in any background of the screen.
     const std::optional<Scroll> scroll =
-        planScroll({std::span(target_).first(rowsCells), layout_.width}, {std::span(shown_).first(rowsCells), layout_.width},
+        planScroll({std::span(target_).first(rowsCells), layout_.width},
+                   {std::span(shown_).first(rowsCells), layout_.width},
                    style_.backgroundErase && layout_.columns <= layout_.width);
     if (!scroll) return;
     // A wider terminal takes the rows brought in across its whole width, in
@@ -222,8 +232,10 @@ std::size_t Renderer::indexOf(int row, int column) const {
 // with a glyph that a terminal may draw two cells wide (it would wrap, even
 // with autowrap off in some terminals).
 bool Renderer::pushedIntoLastColumn(int row, int column) const {
-    if (column != layout_.columns || layout_.columns > layout_.width || layout_.columns < 2) return false;
-    return row == layout_.rows || !terminalGlyph(target_[indexOf(row, column)].glyph, style_.utf8).steadyWidth;
+    if (column != layout_.columns || layout_.columns > layout_.width || layout_.columns < 2)
+        return false;
+    return row == layout_.rows ||
+           !terminalGlyph(target_[indexOf(row, column)].glyph, style_.utf8).steadyWidth;
 }
 
 void Renderer::writeGlyph(std::string& out, int row, int column) {
@@ -267,8 +279,8 @@ void Renderer::showCursor(std::string& out, bool visible) {
 std::string Renderer::frame(const VideoBuffer& cells, int cursorX, int cursorY) {
     // The terminal shows this screen and cursor already (a key that changed
     // nothing): no work at all.
-    if (shownValid_ && !clearFirst_ && composedFrom_ && cursorX == consoleX_ && cursorY == consoleY_ &&
-        *composedFrom_ == cells)
+    if (shownValid_ && !clearFirst_ && composedFrom_ && cursorX == consoleX_ &&
+        cursorY == consoleY_ && *composedFrom_ == cells)
         return {};
     consoleX_ = cursorX;
     consoleY_ = cursorY;
@@ -282,12 +294,15 @@ std::string Renderer::frame(const VideoBuffer& cells, int cursorX, int cursorY) 
         for (int column = 1; column <= layout_.width; ++column) {
             if (!needsDrawing(row, column)) continue;
             // A cell pushed into the last column writes its left neighbour too.
-            if (column == layout_.columns - 1 && pushedIntoLastColumn(row, layout_.columns) && needsDrawing(row, layout_.columns)) continue;
+            if (column == layout_.columns - 1 && pushedIntoLastColumn(row, layout_.columns) &&
+                needsDrawing(row, layout_.columns))
+                continue;
             drawCell(out, row, column);
         }
     }
     shownValid_ = true;
-    bool cursorShown = cursorX >= 1 && cursorX <= layout_.width && cursorY >= 1 && cursorY <= layout_.screenRowsShown;
+    bool cursorShown = cursorX >= 1 && cursorX <= layout_.width && cursorY >= 1 &&
+                       cursorY <= layout_.screenRowsShown;
     if (cursorShown) moveTo(out, cursorY, cursorX);
     if (out.size() > hideCursorAbove && cursorVisible_ != false) {
         out.insert(0, sequence::hideCursor);

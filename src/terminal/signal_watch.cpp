@@ -42,7 +42,8 @@ void wake() {
 void leaveTerminalAndRaise(int signal) {
     RawMode::restoreFromSignal();
     static const char reset[] = "\x1b[0m\x1b[?25h";
-    if (crashFd >= 0) [[maybe_unused]] ssize_t ignored = write(crashFd, reset, sizeof reset - 1);
+    if (crashFd >= 0) [[maybe_unused]]
+        ssize_t ignored = write(crashFd, reset, sizeof reset - 1);
     std::signal(signal, SIG_DFL);
     raise(signal);  // blocked until the handler returns, then it takes its course
 }
@@ -96,7 +97,8 @@ SignalWatch::SignalWatch(int outFd) {
 }
 
 SignalWatch::~SignalWatch() {
-    for (std::size_t slot = 0; slot < watched.size(); ++slot) sigaction(watched[slot], &previous[slot], nullptr);
+    for (std::size_t slot = 0; slot < watched.size(); ++slot)
+        sigaction(watched[slot], &previous[slot], nullptr);
     close(wakeRead);
     close(wakeWrite);
     wakeRead = wakeWrite = crashFd = -1;
@@ -106,8 +108,7 @@ int SignalWatch::wakeFd() const { return wakeRead; }
 
 SignalEvents SignalWatch::take() {
     char buffer[64];
-    while (read(wakeRead, buffer, sizeof buffer) > 0) {
-    }
+    while (read(wakeRead, buffer, sizeof buffer) > 0) {}
     SignalEvents events;
     events.resized = resizedFlag.exchange(0) != 0;
     events.suspendAsked = suspendFlag.exchange(0) != 0;

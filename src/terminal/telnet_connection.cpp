@@ -38,7 +38,8 @@ const OptionUse* useOf(unsigned char option) {
 
 // Terminal types of PC-ANSI clients, which draw the CP437 glyphs from
 // single bytes; compared in lower case.
-constexpr std::array<std::string_view, 5> pcAnsiTypes = {"ansi", "ansi-bbs", "pcansi", "pc-ansi", "syncterm"};
+constexpr std::array<std::string_view, 5> pcAnsiTypes = {"ansi", "ansi-bbs", "pcansi", "pc-ansi",
+                                                         "syncterm"};
 // A type with one of these in its name says its character set outright.
 constexpr std::array<std::string_view, 2> cp437Names = {"cp437", "ibm437"};
 
@@ -102,7 +103,9 @@ void TelnetConnection::receive(std::string_view bytes, std::string& data) {
     data_ = nullptr;
 }
 
-void TelnetConnection::send(std::string_view bytes) { telnet_send(telnet_, bytes.data(), bytes.size()); }
+void TelnetConnection::send(std::string_view bytes) {
+    telnet_send(telnet_, bytes.data(), bytes.size());
+}
 
 std::string TelnetConnection::takeOutgoing() { return std::exchange(outgoing_, {}); }
 
@@ -122,18 +125,14 @@ void TelnetConnection::handle(const telnet_event_t& event) {
     case TELNET_EV_DATA:
         if (data_) data_->append(event.data.buffer, event.data.size);
         break;
-    case TELNET_EV_SEND:
-        outgoing_.append(event.data.buffer, event.data.size);
-        break;
+    case TELNET_EV_SEND: outgoing_.append(event.data.buffer, event.data.size); break;
     case TELNET_EV_IAC:
         if (event.iac.cmd == TELNET_IP || event.iac.cmd == TELNET_BREAK) breakAsked_ = true;
         break;
     case TELNET_EV_WILL:
     case TELNET_EV_WONT:
     case TELNET_EV_DO:
-    case TELNET_EV_DONT:
-        negotiate(event.type, event.neg.telopt);
-        break;
+    case TELNET_EV_DONT: negotiate(event.type, event.neg.telopt); break;
     case TELNET_EV_TTYPE:
         if (event.ttype.cmd == TELNET_TTYPE_IS && !terminalType_) {
             terminalType_ = event.ttype.name ? event.ttype.name : "";
@@ -142,7 +141,9 @@ void TelnetConnection::handle(const telnet_event_t& event) {
         break;
     case TELNET_EV_SUBNEGOTIATION:
         if (event.sub.telopt == TELNET_TELOPT_NAWS && event.sub.size == 4) {
-            auto byte = [&](std::size_t i) { return static_cast<unsigned char>(event.sub.buffer[i]); };
+            auto byte = [&](std::size_t i) {
+                return static_cast<unsigned char>(event.sub.buffer[i]);
+            };
             WindowSize size{byte(0) << 8 | byte(1), byte(2) << 8 | byte(3)};
             // A client that cannot tell says 0.
             if (size.columns > 0 && size.rows > 0) {

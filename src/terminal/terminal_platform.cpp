@@ -17,7 +17,8 @@ TerminalPlatform::Options TerminalPlatform::fromEnvironment() {
     options.connection = connectionSettings(isatty(options.session.inFd) == 1);
     options.session.telnet = options.connection.kind == ConnectionKind::telnet;
     options.session.idleSeconds = options.connection.idleSeconds;
-    options.session.utf8 = options.style.utf8 = connectionUsesUtf8(options.connection, hostUsesUtf8(), std::nullopt);
+    options.session.utf8 = options.style.utf8 =
+        connectionUsesUtf8(options.connection, hostUsesUtf8(), std::nullopt);
     const char* colorTerm = std::getenv("COLORTERM");
     std::string_view colours = colorTerm ? colorTerm : "";
     options.style.truecolor = colours == "truecolor" || colours == "24bit";
@@ -38,7 +39,9 @@ std::unique_ptr<ToneDevice> openToneDevice(const TerminalSession& session) {
 }  // namespace
 
 TerminalPlatform::TerminalPlatform(Options options)
-    : renderer_(options.style), session_(options.session, *this), toneDevice_(openToneDevice(session_)) {
+    : renderer_(options.style),
+      session_(options.session, *this),
+      toneDevice_(openToneDevice(session_)) {
     if (options.session.telnet) {
         // The caller's terminal type has been told by now, or never will be.
         options.style.utf8 = connectionUsesUtf8(options.connection, false, session_.terminalType());

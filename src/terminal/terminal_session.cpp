@@ -19,7 +19,6 @@
 #include <unistd.h>
 #include <utility>
 
-
 namespace zyt {
 
 namespace {
@@ -46,7 +45,8 @@ constexpr auto negotiationTime = std::chrono::seconds(1);
 timespec toTimespec(std::chrono::nanoseconds span) {
     if (span.count() < 0) span = {};
     auto seconds = std::chrono::duration_cast<std::chrono::seconds>(span);
-    return timespec{static_cast<time_t>(seconds.count()), static_cast<long>((span - seconds).count())};
+    return timespec{static_cast<time_t>(seconds.count()),
+                    static_cast<long>((span - seconds).count())};
 }
 
 // The break key as a byte: on a terminal Ctrl-C raises SIGINT instead.
@@ -79,7 +79,8 @@ bool isTcp(int fd) {
 #if defined(SO_PROTOCOL) && defined(SIOCOUTQNSD)
     int protocol = 0;
     socklen_t length = sizeof protocol;
-    return getsockopt(fd, SOL_SOCKET, SO_PROTOCOL, &protocol, &length) == 0 && protocol == IPPROTO_TCP;
+    return getsockopt(fd, SOL_SOCKET, SO_PROTOCOL, &protocol, &length) == 0 &&
+           protocol == IPPROTO_TCP;
 #else
     (void)fd;
     return false;
@@ -139,7 +140,8 @@ void TerminalSession::negotiateTelnet() {
     writeToConnection(telnet_->takeOutgoing());
     negotiating_ = true;
     const Clock::time_point deadline = Clock::now() + negotiationTime;
-    while (!telnet_->settled() && ending() == Ending::none && Clock::now() < deadline) waitForInputOrSignal(deadline);
+    while (!telnet_->settled() && ending() == Ending::none && Clock::now() < deadline)
+        waitForInputOrSignal(deadline);
     negotiating_ = false;
 }
 
@@ -159,7 +161,6 @@ void TerminalSession::restore() {
     if (onTerminal_ && rawMode_.active()) throwAwayArrivedInput();
     rawMode_.restore();
 }
-
 
 Key TerminalSession::takeKey() {
     // Keys queued are taken without a wait; now and then the connection and
@@ -272,7 +273,8 @@ void TerminalSession::waitForInputOrSignal(std::optional<Clock::time_point> unti
     // the caller's hangup even when it is not read. Output not yet taken
     // goes as soon as the connection takes more.
     const bool reading =
-        !inputEnded_ && (onTerminal_ ? keys_.size() < maxQueuedKeys && held_.empty() : held_.size() < connectionReadAhead);
+        !inputEnded_ && (onTerminal_ ? keys_.size() < maxQueuedKeys && held_.empty()
+                                     : held_.size() < connectionReadAhead);
     short events = reading ? POLLIN : 0;
     if (onSocket_ && !inputEnded_) events |= POLLRDHUP;
     if (ending_ != Ending::none) events = 0;
@@ -282,13 +284,15 @@ void TerminalSession::waitForInputOrSignal(std::optional<Clock::time_point> unti
     if (inAt) fds[inAt] = {options_.inFd, events, 0};
     const nfds_t outAt = !unsent_.empty() && !outputGone_ ? count++ : 0;
     if (outAt) fds[outAt] = {options_.outFd, POLLOUT, 0};
-    if (frameHeld_ && !outAt && (!until || Clock::now() + catchUpLook < *until)) until = Clock::now() + catchUpLook;
+    if (frameHeld_ && !outAt && (!until || Clock::now() + catchUpLook < *until))
+        until = Clock::now() + catchUpLook;
     // The Escape timeout counts only while the decoder has had every byte
     // there is: with the queue full the rest of a sequence may be held
     // here or in the terminal.
     const auto escapeTimeout = std::chrono::milliseconds(KeyDecoder::escapeTimeoutMs);
     const bool escapeWait = reading && held_.empty() && decoder_.waiting();
-    if (escapeWait && (!until || lastInput_ + escapeTimeout < *until)) until = lastInput_ + escapeTimeout;
+    if (escapeWait && (!until || lastInput_ + escapeTimeout < *until))
+        until = lastInput_ + escapeTimeout;
 
     timespec timeout{};
     if (until) timeout = toTimespec(*until - Clock::now());
@@ -297,7 +301,8 @@ void TerminalSession::waitForInputOrSignal(std::optional<Clock::time_point> unti
     if (ready > 0 && inAt) {
         const short came = fds[inAt].revents;
         if (came & POLLNVAL) end(Ending::hangup);
-        else if (onSocket_ && (came & (POLLRDHUP | POLLHUP | POLLERR))) end(Ending::hangup);  // whatever is unread
+        else if (onSocket_ && (came & (POLLRDHUP | POLLHUP | POLLERR)))
+            end(Ending::hangup);  // whatever is unread
         else if (reading && (came & (POLLIN | POLLHUP | POLLERR))) readInput();
     }
     if (ready > 0 && outAt && fds[outAt].revents != 0) sendUnsent(false);
@@ -306,7 +311,8 @@ void TerminalSession::waitForInputOrSignal(std::optional<Clock::time_point> unti
         painter_.caughtUp();
     }
     decodeHeld();
-    if (escapeWait && decoder_.waiting() && held_.empty() && lastLook_ >= lastInput_ + escapeTimeout)
+    if (escapeWait && decoder_.waiting() && held_.empty() &&
+        lastLook_ >= lastInput_ + escapeTimeout)
         decoder_.timeout(keys_);
     handleSignals();
 }
@@ -315,7 +321,8 @@ void TerminalSession::readInput() {
     std::array<char, 4096> buffer;
     ssize_t n = read(options_.inFd, buffer.data(), onTerminal_ ? 256 : buffer.size());
     if (n > 0) {
-        const std::string_view data = dataFrom(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
+        const std::string_view data =
+            dataFrom(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
         takeIn(data);
         if (!data.empty()) lastInput_ = Clock::now();
     } else if (n == 0 && telnet_) {
@@ -325,7 +332,8 @@ void TerminalSession::readInput() {
         // ahead, and a lone Escape at the end is the Escape key.
         inputEnded_ = true;
     } else if (!(n < 0 && (errno == EINTR || errno == EAGAIN))) {
-        end(Ending::hangup);  // the terminal is gone (EIO, or its end of input after a hangup), a reset
+        end(Ending::hangup);  // the terminal is gone (EIO, or its end of input after a hangup), a
+                              // reset
     }
 }
 
@@ -462,7 +470,8 @@ std::pair<int, int> TerminalSession::size() const {
     }
     winsize ws{};
     for (int fd : {options_.outFd, options_.inFd})
-        if (ioctl(fd, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) return {ws.ws_col, ws.ws_row};
+        if (ioctl(fd, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0)
+            return {ws.ws_col, ws.ws_row};
     return {80, 25};
 }
 

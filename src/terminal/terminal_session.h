@@ -72,7 +72,7 @@ public:
     struct Options {
         int inFd = 0;
         int outFd = 1;
-        bool utf8 = true;  // keys beyond ASCII arrive as UTF-8, else as CP437 bytes
+        bool utf8 = true;     // keys beyond ASCII arrive as UTF-8, else as CP437 bytes
         bool telnet = false;  // the connection speaks telnet (never on a terminal)
         int idleSeconds = 0;  // on a connection: the longest key wait without a key; 0: no limit
     };
@@ -173,13 +173,13 @@ private:
     Clock::time_point lastLook_{};
     bool inputEnded_ = false;
     bool outputGone_ = false;
-    std::string unsent_;      // written, not yet taken by the connection
-    bool frameHeld_ = false;  // a frame waits for the connection to catch up
+    std::string unsent_;            // written, not yet taken by the connection
+    bool frameHeld_ = false;        // a frame waits for the connection to catch up
     bool connectionBreak_ = false;  // Ctrl-C came on a door's connection
     Ending ending_ = Ending::none;
     std::unique_ptr<TelnetConnection> telnet_;
     bool negotiating_ = false;
-    std::string data_;  // the data of the last read through telnet
+    std::string data_;                            // the data of the last read through telnet
     std::optional<Clock::time_point> idleSince_;  // when the key wait without a key began
 };
 

@@ -75,7 +75,8 @@ private:
             std::uint64_t due = samplesAt(until);
             if (due > written_) {
                 chunk.resize(static_cast<std::size_t>(due - written_));
-                for (std::size_t i = 0; i < chunk.size(); ++i) chunk[i] = sampleAt(written_ + i, hertz_);
+                for (std::size_t i = 0; i < chunk.size(); ++i)
+                    chunk[i] = sampleAt(written_ + i, hertz_);
                 written_ = due;
                 lock.unlock();
                 write(chunk);
@@ -102,7 +103,8 @@ private:
     static std::int16_t sampleAt(std::uint64_t i, unsigned hertz) {
         // Half periods counted on whole samples: the square wave's phase runs on
         // across chunks without drift.
-        return ((i * 2 * hertz / sampleRate) % 2) == 0 ? amplitude : static_cast<std::int16_t>(-amplitude);
+        return ((i * 2 * hertz / sampleRate) % 2) == 0 ? amplitude
+                                                       : static_cast<std::int16_t>(-amplitude);
     }
 
     void write(const std::vector<std::int16_t>& samples) {
@@ -111,7 +113,8 @@ private:
         while (left > 0) {
             snd_pcm_sframes_t n = snd_pcm_writei(pcm_, next, left);
             if (n < 0) {
-                if (snd_pcm_recover(pcm_, static_cast<int>(n), 1) < 0) return;  // give up on this chunk
+                if (snd_pcm_recover(pcm_, static_cast<int>(n), 1) < 0)
+                    return;  // give up on this chunk
                 continue;
             }
             next += n;
@@ -142,8 +145,8 @@ std::unique_ptr<ToneDevice> ToneDevice::open() {
     snd_lib_error_set_handler(quietAlsa);
     snd_pcm_t* pcm = nullptr;
     if (snd_pcm_open(&pcm, name.c_str(), SND_PCM_STREAM_PLAYBACK, 0) < 0) return nullptr;
-    if (snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16_LE, SND_PCM_ACCESS_RW_INTERLEAVED, 1, sampleRate, 1,
-                           40000 /* µs of buffer */) < 0) {
+    if (snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16_LE, SND_PCM_ACCESS_RW_INTERLEAVED, 1, sampleRate,
+                           1, 40000 /* µs of buffer */) < 0) {
         snd_pcm_close(pcm);
         return nullptr;
     }

@@ -73,10 +73,8 @@ TEST_F(Console, ControlBytesFollowTheOutputRules) {
         {10, 5, 10, 10, 6, false},  // line feed keeps the column
         {10, 5, 7, 10, 5, false},   // bell: nothing written, no move
         {10, 5, 9, 11, 5, true},    // a tab is a glyph
-        {10, 5, 0, 11, 5, true},
-        {10, 5, 12, 11, 5, true},
-        {10, 5, 27, 11, 5, true},
-        {80, 5, 'A', 1, 6, true},   // the wrap comes at once after column 80
+        {10, 5, 0, 11, 5, true},   {10, 5, 12, 11, 5, true}, {10, 5, 27, 11, 5, true},
+        {80, 5, 'A', 1, 6, true},  // the wrap comes at once after column 80
     };
     for (const Case& c : cases) {
         clearScreen();
@@ -247,7 +245,11 @@ TEST_F(Console, BreakPrintsCaretCAtTheCursorAndEndsTheLine) {
     setTextColor(12);
     platform.type("abc");
     platform.breakAt(0);
-    EXPECT_EQ(statusOf([] { readKey(); readKey(); }), 255);
+    EXPECT_EQ(statusOf([] {
+                  readKey();
+                  readKey();
+              }),
+              255);
     EXPECT_EQ(screenText(5, 3, 2), "^C");
     EXPECT_EQ(screenAttr(5, 3), 0x0C);
     EXPECT_EQ(whereX(), 1);
@@ -268,8 +270,9 @@ TEST_F(Console, KeyPressedAndDelayDoNotStopForABreak) {
 // When the platform says the run cannot go on, the console ends it after
 // the call that saw it, with the status that tells why.
 TEST_F(Console, APlatformEndingEndsTheRunAtTheNextWait) {
-    const std::pair<Ending, int> endings[] = {
-        {Ending::hangup, hangupStatus}, {Ending::terminated, terminatedStatus}, {Ending::quit, quitStatus}};
+    const std::pair<Ending, int> endings[] = {{Ending::hangup, hangupStatus},
+                                              {Ending::terminated, terminatedStatus},
+                                              {Ending::quit, quitStatus}};
     const std::pair<const char*, void (*)()> waits[] = {
         {"readKey", [] { readKey(); }},
         {"keyPressed", [] { keyPressed(); }},
@@ -298,7 +301,8 @@ TEST_F(Console, AnEintrRetryStopsForABreak) {
 TEST_F(Console, TheIoFailureStopIsNotCutIntoByAPendingBreak) {
     gotoXY(1, 3);
     platform.pressBreak();
-    EXPECT_EQ(statusOf([] { ioFailureStop(ioError::fileNotFound, FileOperation::openForReading); }), 2);
+    EXPECT_EQ(statusOf([] { ioFailureStop(ioError::fileNotFound, FileOperation::openForReading); }),
+              2);
     EXPECT_EQ(screenText(1, 3, 32), "Runtime error 002 at 0000:0B2E. ");
     EXPECT_EQ(screenText(1, 4, 2), "  ");
     EXPECT_EQ(whereY(), 4);

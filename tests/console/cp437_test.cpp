@@ -28,9 +28,9 @@ TEST(Cp437Table, EveryByteRoundTrips) {
 
 TEST(Cp437Table, KnownGlyphs) {
     const std::pair<int, char32_t> known[] = {
-        {1, U'\u263A'},   {7, U'\u2022'},   {8, U'\u25D8'},   {24, U'\u2191'}, {25, U'\u2193'}, {26, U'\u2192'},
-        {27, U'\u2190'},  {127, U'\u2302'}, {128, U'\u00C7'}, {176, U'\u2591'}, {196, U'\u2500'}, {219, U'\u2588'},
-        {225, U'\u00DF'}, {254, U'\u25A0'},
+        {1, U'\u263A'},   {7, U'\u2022'},   {8, U'\u25D8'},   {24, U'\u2191'},  {25, U'\u2193'},
+        {26, U'\u2192'},  {27, U'\u2190'},  {127, U'\u2302'}, {128, U'\u00C7'}, {176, U'\u2591'},
+        {196, U'\u2500'}, {219, U'\u2588'}, {225, U'\u00DF'}, {254, U'\u25A0'},
     };
     for (auto [byte, cp] : known) EXPECT_EQ(cp437ToUnicode[byte], cp) << byte;
 }

@@ -53,8 +53,10 @@ protected:
         }
         for (int y = 1; y <= screenRows; ++y)
             for (int x = 1; x <= screenColumns; ++x) {
-                ASSERT_EQ(cellChar(x, y), expected[cellOffset(x, y)]) << name << ": character at " << x << "," << y;
-                ASSERT_EQ(cellAttr(x, y), expected[cellOffset(x, y) + 1]) << name << ": attribute at " << x << "," << y;
+                ASSERT_EQ(cellChar(x, y), expected[cellOffset(x, y)])
+                    << name << ": character at " << x << "," << y;
+                ASSERT_EQ(cellAttr(x, y), expected[cellOffset(x, y) + 1])
+                    << name << ": attribute at " << x << "," << y;
             }
         EXPECT_EQ(whereX(), 7) << name << ": the cursor stays";
         EXPECT_EQ(whereY(), 9) << name;
@@ -94,15 +96,20 @@ TEST_F(CrunchedDecoder, CommandsAsTheFormatDefinesThem) {
         {"a blank run in the attribute", {9, 17, 25, 4}, span(1, 1, 5, 32, 0x19)},
         {"a character run", {26, 2, 196}, span(1, 1, 3, 196, 0)},
         {"a run places a command byte as a glyph", {26, 0, 1}, {{1, 1, 1, 0}}},
-        {"the longest runs", {25, 255, 26, 255, 'z'}, span(1, 1, 256, 32, 0) + span(17, 4, 256, 'z', 0)},
+        {"the longest runs",
+         {25, 255, 26, 255, 'z'},
+         span(1, 1, 256, 32, 0) + span(17, 4, 256, 'z', 0)},
         {"blink toggled on", {12, 20, 27, 65}, {{1, 1, 'A', 0xCC}}},
         {"blink toggled twice", {12, 20, 27, 27, 65}, {{1, 1, 'A', 0x4C}}},
         {"background keeps the foreground and blink", {27, 14, 21, 65}, {{1, 1, 'A', 0xDE}}},
         {"a row break", {65, 24, 66}, {{1, 1, 'A', 0}, {1, 2, 'B', 0}}},
         {"two row breaks", {24, 24, 67}, {{1, 3, 'C', 0}}},
-        {"no clipping at the right edge; the break goes below the row start", eightyOne, eightyOneCells},
+        {"no clipping at the right edge; the break goes below the row start", eightyOne,
+         eightyOneCells},
         {"row breaks at the end draw nothing", {66, 24, 24, 24}, {{1, 1, 'B', 0}}},
-        {"bytes 28-31 have no effect", {7, 65, 28, 29, 30, 31, 66}, {{1, 1, 'A', 7}, {2, 1, 'B', 7}}},
+        {"bytes 28-31 have no effect",
+         {7, 65, 28, 29, 30, 31, 66},
+         {{1, 1, 'A', 7}, {2, 1, 'B', 7}}},
         {"an empty stream", {}, {}},
     };
     for (const Case& c : cases) {

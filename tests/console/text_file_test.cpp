@@ -44,21 +44,42 @@ TEST_F(TextFiles, LineReaderCases) {
         std::vector<std::string> lines;
     };
     const std::string hundred(100, 'x');
-    const std::string nearBufferEnd(127, 'y');  // its CR is byte 128, its LF the next buffer's first
+    const std::string nearBufferEnd(127,
+                                    'y');  // its CR is byte 128, its LF the next buffer's first
     const Case cases[] = {
         {"empty file", "", 80, {}},
         {"CR LF lines", "a\r\nb\r\n", 80, {"a", "b"}},
         {"last line without an end", "a\r\nb", 80, {"a", "b"}},
-        {"Ctrl-Z after a line", std::string("a\r\n\x1A" "b", 5), 80, {"a"}},
-        {"Ctrl-Z inside a line", std::string("ab\x1A" "cd\r\n", 7), 80, {"ab"}},
+        {"Ctrl-Z after a line",
+         std::string("a\r\n\x1A"
+                     "b",
+                     5),
+         80,
+         {"a"}},
+        {"Ctrl-Z inside a line",
+         std::string("ab\x1A"
+                     "cd\r\n",
+                     7),
+         80,
+         {"ab"}},
         {"CR CR LF", "a\r\r\n", 80, {"a", ""}},
         {"CR alone ends a line", "a\rb\r", 80, {"a", "b"}},
         {"bare LF is a character", "a\nb\r\n", 80, {"a\nb"}},
-        {"100 bytes read with N = 80", hundred + "\r\nnext\r\n", 80, {hundred.substr(0, 80), "next"}},
-        {"cut line ending in Ctrl-Z", hundred + "\x1A" "z", 80, {hundred.substr(0, 80)}},
+        {"100 bytes read with N = 80",
+         hundred + "\r\nnext\r\n",
+         80,
+         {hundred.substr(0, 80), "next"}},
+        {"cut line ending in Ctrl-Z",
+         hundred + "\x1A"
+                   "z",
+         80,
+         {hundred.substr(0, 80)}},
         {"line end across the buffer's end", nearBufferEnd + "\r\nz", 255, {nearBufferEnd, "z"}},
         {"line longer than the buffer", std::string(200, 'w'), 255, {std::string(200, 'w')}},
-        {"control bytes kept", std::string("\x00\x07\t\x1B", 4), 80, {std::string("\x00\x07\t\x1B", 4)}},
+        {"control bytes kept",
+         std::string("\x00\x07\t\x1B", 4),
+         80,
+         {std::string("\x00\x07\t\x1B", 4)}},
     };
     for (const Case& c : cases) {
         writeWholeFile("LINES.TXT", c.bytes);
@@ -72,7 +93,8 @@ TEST_F(TextFiles, WritingIsBufferedAndCompleteAfterClosing) {
     const ShortText chunk(std::string(26, 'k'));
     for (int i = 0; i < 5; ++i) file.writeText(chunk);  // 130 bytes
     file.writeLineEnd();
-    EXPECT_EQ(readWholeFile("OUT.TXT"), std::string(128, 'k')) << "a full buffer goes out, the rest waits";
+    EXPECT_EQ(readWholeFile("OUT.TXT"), std::string(128, 'k'))
+        << "a full buffer goes out, the rest waits";
     file.close();
     EXPECT_EQ(readWholeFile("OUT.TXT"), std::string(130, 'k') + "\r\n");
     EXPECT_EQ(file.mode(), TextFile::Mode::closed);
@@ -109,22 +131,23 @@ TEST(IoErrorNumbers, HostErrorsMapOntoTheNumbers) {
         int number;
     };
     const Case cases[] = {
-        {ENOENT, HostCall::open, 2},     {ENOENT, HostCall::create, 3},
-        {ENOTDIR, HostCall::open, 3},    {ENAMETOOLONG, HostCall::create, 3},
-        {EINVAL, HostCall::create, 3},   {EILSEQ, HostCall::create, 3},
-        {EMFILE, HostCall::open, 4},     {ENFILE, HostCall::create, 4},
-        {EACCES, HostCall::create, 5},   {EPERM, HostCall::open, 5},
-        {EISDIR, HostCall::create, 5},   {EROFS, HostCall::create, 5},
-        {ENOSPC, HostCall::write, 101},  {EDQUOT, HostCall::close, 101},
-        {EFBIG, HostCall::write, 101},   {EIO, HostCall::write, 160},
-        {EIO, HostCall::read, 161},      {EIO, HostCall::close, 162},
-        {ENXIO, HostCall::open, 152},    {EOVERFLOW, HostCall::read, 162},
+        {ENOENT, HostCall::open, 2},    {ENOENT, HostCall::create, 3},
+        {ENOTDIR, HostCall::open, 3},   {ENAMETOOLONG, HostCall::create, 3},
+        {EINVAL, HostCall::create, 3},  {EILSEQ, HostCall::create, 3},
+        {EMFILE, HostCall::open, 4},    {ENFILE, HostCall::create, 4},
+        {EACCES, HostCall::create, 5},  {EPERM, HostCall::open, 5},
+        {EISDIR, HostCall::create, 5},  {EROFS, HostCall::create, 5},
+        {ENOSPC, HostCall::write, 101}, {EDQUOT, HostCall::close, 101},
+        {EFBIG, HostCall::write, 101},  {EIO, HostCall::write, 160},
+        {EIO, HostCall::read, 161},     {EIO, HostCall::close, 162},
+        {ENXIO, HostCall::open, 152},   {EOVERFLOW, HostCall::read, 162},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ioErrorNumber(c.hostErrno, c.call), c.number) << "errno " << c.hostErrno;
 
     // Whether another name may succeed where the host refused one.
-    for (int onlyThisName : {EEXIST, EISDIR, ENOTDIR, ENAMETOOLONG, EINVAL, EILSEQ, ELOOP, EBUSY, EACCES, EPERM})
+    for (int onlyThisName :
+         {EEXIST, EISDIR, ENOTDIR, ENAMETOOLONG, EINVAL, EILSEQ, ELOOP, EBUSY, EACCES, EPERM})
         EXPECT_TRUE(refusesOnlyThisName(onlyThisName)) << "errno " << onlyThisName;
     for (int noName : {EROFS, EMFILE, ENFILE, ENOSPC, EDQUOT, EIO, ENXIO})
         EXPECT_FALSE(refusesOnlyThisName(noName)) << "errno " << noName;
@@ -134,7 +157,8 @@ TEST(HostFileNames, CodePage437BecomesTheLocalesEncoding) {
     const ShortText cafe("Caf\x82.ZYT");
     EXPECT_EQ(hostFileName(cafe, true), std::optional<std::string>("Caf\xC3\xA9.ZYT"));
     EXPECT_EQ(hostFileName(cafe, false), std::optional<std::string>("Caf\x82.ZYT"));
-    EXPECT_EQ(hostFileName(ShortText("\xE1\xFF"), true), std::optional<std::string>("\xC3\x9F\xC2\xA0"));
+    EXPECT_EQ(hostFileName(ShortText("\xE1\xFF"), true),
+              std::optional<std::string>("\xC3\x9F\xC2\xA0"));
     EXPECT_EQ(hostFileName(ShortText(std::string("A\0B", 3)), true), std::nullopt);
 }
 
@@ -153,8 +177,10 @@ TEST_F(TextFiles, OpenFailuresStopWithTheirNumbers) {
     // A FIFO with no writer would hold an open for reading until one came.
     ASSERT_EQ(::mkfifo("FIFO", 0644), 0);
     TextFile file;
-    EXPECT_EQ(statusOf([&] { file.openForReading("ADIR"); }), 5) << "a directory is not a text file";
-    EXPECT_EQ(statusOf([&] { file.openForReading("FIFO"); }), 5) << "nor is a FIFO, and it is not waited on";
+    EXPECT_EQ(statusOf([&] { file.openForReading("ADIR"); }), 5)
+        << "a directory is not a text file";
+    EXPECT_EQ(statusOf([&] { file.openForReading("FIFO"); }), 5)
+        << "nor is a FIFO, and it is not waited on";
     EXPECT_EQ(statusOf([&] { file.openForReading("/dev/null"); }), 5) << "nor a device";
     EXPECT_EQ(statusOf([&] { file.openForReading("ADIR/X"); }), 2);
     EXPECT_EQ(statusOf([&] { file.openForReading("NODIR/X"); }), 3);
@@ -240,7 +266,8 @@ LimitResult writeUnderSizeLimit(rlim_t limit, std::size_t bytes) {
     ::close(pipeEnds[1]);
     LimitResult result;
     char buffer[64];
-    for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;) result.line.append(buffer, n);
+    for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+        result.line.append(buffer, n);
     ::close(pipeEnds[0]);
     int wait = 0;
     ::waitpid(child, &wait, 0);
@@ -267,7 +294,8 @@ TEST_F(TextFiles, AFileSizeLimitIsAFullDisk) {
         const LimitResult result = writeUnderSizeLimit(c.limit, c.bytes);
         EXPECT_EQ(result.status, 101) << c.what;
         EXPECT_EQ(result.line, c.line) << c.what;
-        EXPECT_EQ(result.fileSize, static_cast<off_t>(c.limit)) << c.what << ": the partial file stays";
+        EXPECT_EQ(result.fileSize, static_cast<off_t>(c.limit))
+            << c.what << ": the partial file stays";
     }
 }
 

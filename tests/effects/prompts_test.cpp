@@ -92,14 +92,17 @@ TEST_F(Prompts, BounceWithAnEmptyTextOnlyWaitsForTheKey) {
 
 // The spinner's row after a start on `row`: "." "·" "° " then the text.
 void expectSpinnerRow(const VideoBuffer& cells, int row, const std::string& label) {
-    auto at = [&](int x) { return std::pair{cells[cellOffset(x, row)], cells[cellOffset(x, row) + 1]}; };
+    auto at = [&](int x) {
+        return std::pair{cells[cellOffset(x, row)], cells[cellOffset(x, row) + 1]};
+    };
     EXPECT_EQ(at(1), std::pair(std::uint8_t{0x2E}, std::uint8_t{0x0F})) << label;
     EXPECT_EQ(at(2), std::pair(std::uint8_t{0xFA}, std::uint8_t{0x07})) << label;
     EXPECT_EQ(at(3), std::pair(std::uint8_t{0xF8}, std::uint8_t{0x08})) << label;
     EXPECT_EQ(at(4), std::pair(std::uint8_t{0x20}, std::uint8_t{0x08})) << label;
     const std::string text = "Shoot ";
     for (int i = 0; i < 6; ++i)
-        EXPECT_EQ(at(5 + i), std::pair(static_cast<std::uint8_t>(text[i]), std::uint8_t{0x0C})) << label;
+        EXPECT_EQ(at(5 + i), std::pair(static_cast<std::uint8_t>(text[i]), std::uint8_t{0x0C}))
+            << label;
 }
 
 TEST_F(Prompts, SpinnerDrawsOnTheRowBelowAndTurnsOneCellEvery40Ms) {
@@ -128,7 +131,8 @@ TEST_F(Prompts, SpinnerDrawsOnTheRowBelowAndTurnsOneCellEvery40Ms) {
         ASSERT_EQ(turns.size(), 8u) << label;
         for (std::size_t k = 0; k < turns.size(); ++k) {
             EXPECT_EQ(turns[k]->timeUs, us(40) * k) << label;
-            EXPECT_EQ(turns[k]->charAt(11, c.promptRow), turn[k % 4]) << label << " frame " << k + 1;
+            EXPECT_EQ(turns[k]->charAt(11, c.promptRow), turn[k % 4])
+                << label << " frame " << k + 1;
             EXPECT_EQ(turns[k]->attrAt(11, c.promptRow), 0x04) << label;
         }
         EXPECT_EQ(platform.nowMs(), 320) << label;
@@ -236,11 +240,19 @@ TEST_F(Prompts, PulseWhoseTextCrossesColumnEightyGoesOnInTheNextRow) {
         const char* row6;      // columns 1-5 of row 6
     };
     const Flash flashes[] = {
-        {78, 5, 79, 5, "     "}, {79, 5, 80, 5, "     "}, {80, 5, 1, 6, "     "},
-        {1, 6, 1, 6, "!    "},   {2, 6, 2, 6, "!i   "},   {1, 6, 1, 6, "Hi   "},
+        {78, 5, 79, 5, "     "},
+        {79, 5, 80, 5, "     "},
+        {80, 5, 1, 6, "     "},
+        {1, 6, 1, 6, "!    "},
+        {2, 6, 2, 6, "!i   "},
+        {1, 6, 1, 6, "Hi   "},
         // The second cycle starts two columns right of the wrapped text.
-        {3, 6, 4, 6, "HiH  "}, {4, 6, 5, 6, "HiHi "}, {5, 6, 6, 6, "HiHi!"},
-        {5, 6, 5, 6, "HiHi!"}, {4, 6, 4, 6, "HiHi!"}, {3, 6, 3, 6, "HiHi!"},
+        {3, 6, 4, 6, "HiH  "},
+        {4, 6, 5, 6, "HiHi "},
+        {5, 6, 6, 6, "HiHi!"},
+        {5, 6, 5, 6, "HiHi!"},
+        {4, 6, 4, 6, "HiHi!"},
+        {3, 6, 3, 6, "HiHi!"},
     };
     gotoXY(79, 5);
     platform.typeAt(300, "k");
@@ -250,7 +262,8 @@ TEST_F(Prompts, PulseWhoseTextCrossesColumnEightyGoesOnInTheNextRow) {
     // What each 40 ms wait shows: the last frame presented at its start.
     std::vector<const Frame*> shown(std::size(flashes), nullptr);
     for (const Frame& f : platform.frames())
-        if (f.timeUs % us(40) == 0 && f.timeUs / us(40) < shown.size()) shown[f.timeUs / us(40)] = &f;
+        if (f.timeUs % us(40) == 0 && f.timeUs / us(40) < shown.size())
+            shown[f.timeUs / us(40)] = &f;
     ASSERT_EQ(std::count(shown.begin(), shown.end(), nullptr), 0);
     for (std::size_t k = 0; k < shown.size(); ++k) {
         const Frame& f = *shown[k];
@@ -260,7 +273,8 @@ TEST_F(Prompts, PulseWhoseTextCrossesColumnEightyGoesOnInTheNextRow) {
         std::string blue;
         for (int y = 5; y <= 6; ++y)
             for (int x = 1; x <= 80; ++x)
-                if (f.attrAt(x, y) == 0x01 && !(x == want.blueX && y == want.blueY) && !(x == 80 && y == 5))
+                if (f.attrAt(x, y) == 0x01 && !(x == want.blueX && y == want.blueY) &&
+                    !(x == 80 && y == 5))
                     blue += std::to_string(x) + "," + std::to_string(y) + " ";
         EXPECT_EQ(blue, "") << label << ": one flash at a time";
         EXPECT_EQ(f.cursorX, want.cursorX) << label;
@@ -274,7 +288,8 @@ TEST_F(Prompts, PulseWhoseTextCrossesColumnEightyGoesOnInTheNextRow) {
     EXPECT_EQ(screenText(78, 5, 3), "Hi!");
     EXPECT_EQ(screenAttr(78, 5), 0x0F);
     EXPECT_EQ(screenAttr(79, 5), 0x0F);
-    EXPECT_EQ(screenAttr(80, 5), 0x01) << "the wrapped character is never drawn white again in column 80";
+    EXPECT_EQ(screenAttr(80, 5), 0x01)
+        << "the wrapped character is never drawn white again in column 80";
     for (int x = 1; x <= 5; ++x) EXPECT_EQ(screenAttr(x, 6), 0x0F) << x;
     EXPECT_EQ(whereX(), 3);
     EXPECT_EQ(whereY(), 6);

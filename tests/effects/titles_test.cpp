@@ -20,8 +20,8 @@ TEST_F(Titles, WriteCentredStartsAtTheNearestColumnOrWhereTheCursorIs) {
         int column;  // 0: the move is ignored and the text starts at (5, 3)
     };
     const Case cases[] = {
-        {23, 11, 29}, {10, 12, 35}, {8, 12, 36}, {3, 1, 39}, {25, 25, 28}, {79, 10, 1}, {0, 10, 40},
-        {80, 10, 0},  {81, 10, 0},  {255, 10, 0}, {10, 0, 0}, {10, 26, 0},
+        {23, 11, 29}, {10, 12, 35}, {8, 12, 36}, {3, 1, 39},   {25, 25, 28}, {79, 10, 1},
+        {0, 10, 40},  {80, 10, 0},  {81, 10, 0}, {255, 10, 0}, {10, 0, 0},   {10, 26, 0},
     };
     for (const Case& c : cases) {
         clearScreen();
@@ -29,7 +29,8 @@ TEST_F(Titles, WriteCentredStartsAtTheNearestColumnOrWhereTheCursorIs) {
         gotoXY(5, 3);
         std::string text;
         for (int i = 0; i < c.length; ++i) text += static_cast<char>('A' + i % 26);
-        const std::string label = std::to_string(c.length) + " characters on row " + std::to_string(c.row);
+        const std::string label =
+            std::to_string(c.length) + " characters on row " + std::to_string(c.row);
 
         writeCentred(14, static_cast<std::uint8_t>(c.row), ShortText(text));
 
@@ -129,7 +130,8 @@ TEST_F(Titles, SweepTitleHighlightsAllButTheLastCharacterOnce) {
             EXPECT_EQ(f.timeUs, us(c.delay) * (k - 1)) << label;
             EXPECT_EQ(f.text(26, 4, n), c.text) << label;
             for (int i = 1; i <= n; ++i)
-                EXPECT_EQ(f.attrAt(25 + i, 4), i == k ? 0x0F : c.base) << label << " frame " << k << " character " << i;
+                EXPECT_EQ(f.attrAt(25 + i, 4), i == k ? 0x0F : c.base)
+                    << label << " frame " << k << " character " << i;
         }
         EXPECT_EQ(platform.nowUs(), us(c.delay) * c.frames) << label;
         EXPECT_EQ(videoBuffer, frames.back().cells) << label;  // left as the last frame drew it

@@ -132,8 +132,10 @@ TEST_F(ScrollOffWipe, TwentyFourStepsLeaveTheLastRowOnTop) {
                 const std::uint8_t ch = old ? static_cast<std::uint8_t>('A' + y + s - 1) : 32;
                 const std::uint8_t attr = old ? 0x02 : 0x4F;
                 for (int x = 1; x <= 80; ++x) {
-                    ASSERT_EQ(f.charAt(x, y), ch) << label << " step " << s << " at " << x << "," << y;
-                    ASSERT_EQ(f.attrAt(x, y), attr) << label << " step " << s << " at " << x << "," << y;
+                    ASSERT_EQ(f.charAt(x, y), ch)
+                        << label << " step " << s << " at " << x << "," << y;
+                    ASSERT_EQ(f.attrAt(x, y), attr)
+                        << label << " step " << s << " at " << x << "," << y;
                 }
             }
         }

@@ -80,7 +80,8 @@ std::string expectedFile() {
 
 std::vector<std::string> fileLines(const std::string& bytes) {
     std::vector<std::string> lines;
-    for (std::size_t from = 0, end; (end = bytes.find("\r\n", from)) != std::string::npos; from = end + 2)
+    for (std::size_t from = 0, end; (end = bytes.find("\r\n", from)) != std::string::npos;
+         from = end + 2)
         lines.push_back(bytes.substr(from, end - from));
     return lines;
 }
@@ -172,7 +173,8 @@ TEST_F(ApplicationFiles, ClosingScreenThenTheLineInputThenTheClose) {
     const std::string password = std::string("\"") + networkSettings::newUserPassword + "\"";
     const std::string rows[] = {
         "Okay Great.. Now, all you have to do Now is... Just Call",
-        std::string("Call Rusty Gate Farm at ") + networkSettings::hubBoardPhone + ".. Nup is " + password,
+        std::string("Call Rusty Gate Farm at ") + networkSettings::hubBoardPhone + ".. Nup is " +
+            password,
         "Apply as new (If you Have to) and upload the application",
         "with your new user Letter... ",
         " After You Apply We Will Send you The Full Info Packet:",
@@ -185,7 +187,8 @@ TEST_F(ApplicationFiles, ClosingScreenThenTheLineInputThenTheClose) {
     };
     for (int row = 1; row <= 11; ++row) {
         const std::string& text = rows[row - 1];
-        EXPECT_EQ(screenText(1, row, 80), text + std::string(80 - text.size(), ' ')) << "row " << row;
+        EXPECT_EQ(screenText(1, row, 80), text + std::string(80 - text.size(), ' '))
+            << "row " << row;
         if (!text.empty()) {
             EXPECT_EQ(screenAttr(1, row), 0x0F) << "row " << row;
         }
@@ -270,18 +273,20 @@ TEST_F(ApplicationFiles, NamesRefusedWhereAnotherMaySucceed) {
         bool refused;
     };
     const Case cases[] = {
-        {"ADIR", false, true},   {"FIFO", false, true},   {"LINK", false, true},
-        {"a/b", false, true},    {"CALLER", true, true},  {"CALLER", false, false},
+        {"ADIR", false, true}, {"FIFO", false, true},  {"LINK", false, true},
+        {"a/b", false, true},  {"CALLER", true, true}, {"CALLER", false, false},
     };
     const std::vector<std::string> before = namesHere();
     for (const Case& c : cases) {
         platform.setOnConnection(c.onConnection);
-        EXPECT_EQ(!ApplicationFile::start(c.stem), c.refused) << c.stem << " on a connection: " << c.onConnection;
+        EXPECT_EQ(!ApplicationFile::start(c.stem), c.refused)
+            << c.stem << " on a connection: " << c.onConnection;
         EXPECT_EQ(namesHere(), before) << c.stem;
     }
     EXPECT_EQ(readWholeFile("elsewhere/target"), "not to be written through a link");
     EXPECT_EQ(readWholeFile("CALLER.ZYT"), "another caller's application");
-    EXPECT_EQ(screenText(1, 1, 20), std::string(20, ' ')) << "a refusal writes nothing on the screen";
+    EXPECT_EQ(screenText(1, 1, 20), std::string(20, ' '))
+        << "a refusal writes nothing on the screen";
 }
 
 // Another caller's file took the name between the question and the rename:
@@ -426,7 +431,8 @@ TEST_F(ApplicationFiles, AFileThatMayNotBeWrittenIsARefusedName) {
     ASSERT_EQ(::chmod(".", 0777), 0);
     EXPECT_EQ(statusInChild([] {
                   // Root may write any file: the child gives up root for nobody.
-                  if (::geteuid() == 0 ? ::setuid(65534) != 0 : ::chmod("THEIRS.ZYT", 0444) != 0) return false;
+                  if (::geteuid() == 0 ? ::setuid(65534) != 0 : ::chmod("THEIRS.ZYT", 0444) != 0)
+                      return false;
                   return !ApplicationFile::start("THEIRS") && ApplicationFile::start("MINE");
               }),
               -1)
@@ -439,7 +445,8 @@ TEST_F(ApplicationFiles, AFileThatMayNotBeWrittenIsARefusedName) {
 TEST_F(ApplicationFiles, NoFileCanBeMadeStopsTheRun) {
     EXPECT_EQ(statusInChild([] {
                   // Root may write anywhere: the child gives up root for nobody.
-                  if (::chmod(".", 0555) != 0 || (::geteuid() == 0 && ::setuid(65534) != 0)) return false;
+                  if (::chmod(".", 0555) != 0 || (::geteuid() == 0 && ::setuid(65534) != 0))
+                      return false;
                   ApplicationFile::start("LOCKED");
                   return true;
               }),
@@ -460,7 +467,8 @@ TEST_F(ApplicationFiles, NoFileCanBeMadeStopsTheRun) {
               4)
         << "no handle left";
     EXPECT_EQ(statusInChild([] {
-                  if (::geteuid() == 0 && (::chown(".", 65534, 65534) != 0 || ::setuid(65534) != 0)) return false;
+                  if (::geteuid() == 0 && (::chown(".", 65534, 65534) != 0 || ::setuid(65534) != 0))
+                      return false;
                   std::optional<ApplicationFile> file = ApplicationFile::start("LATE");
                   if (!file || ::chmod(".", 0555) != 0) return false;
                   file->putInPlace();
@@ -472,9 +480,11 @@ TEST_F(ApplicationFiles, NoFileCanBeMadeStopsTheRun) {
     const int readOnly = statusInChild([&] {
         // A read-only file system: the directory bound onto itself read-only,
         // in a mount namespace of the child's own.
-        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        if (::unshare(CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
             ::mount(here.c_str(), here.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
-            ::mount(nullptr, here.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0 ||
+            ::mount(nullptr, here.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) !=
+                0 ||
             ::chdir(here.c_str()) != 0)
             return false;
         ApplicationFile::start("RDONLY");
@@ -499,9 +509,9 @@ TEST(FileStems, OnlyNamesInTheCurrentDirectory) {
         bool allowed;
     };
     const Case cases[] = {
-        {"AB", true},          {"my.app", true},     {"Caf\x82", true},  {"a b", true},
-        {"a/b", false},        {"a\\b", false},      {"..\\x", false},   {std::string("a\0b", 3), false},
-        {"ab\x1F", false},     {"ab\x7F", false},    {"\x1B[2J", false},
+        {"AB", true},      {"my.app", true},  {"Caf\x82", true},  {"a b", true},
+        {"a/b", false},    {"a\\b", false},   {"..\\x", false},   {std::string("a\0b", 3), false},
+        {"ab\x1F", false}, {"ab\x7F", false}, {"\x1B[2J", false},
     };
     for (const Case& c : cases) EXPECT_EQ(fileStemAllowed(ShortText(c.stem)), c.allowed) << c.stem;
 }

@@ -23,8 +23,8 @@ namespace {
 
 using namespace std::literals;
 
-constexpr TextAttribute blue = 0x01, cyan = 0x03, magenta = 0x05, lightGrey = 0x07, lightCyan = 0x0B,
-                        white = 0x0F;
+constexpr TextAttribute blue = 0x01, cyan = 0x03, magenta = 0x05, lightGrey = 0x07,
+                        lightCyan = 0x0B, white = 0x0F;
 
 class ApplicationForm : public ConsoleTest {
 protected:
@@ -40,7 +40,8 @@ protected:
         const auto& frames = platform.frames();
         for (auto f = frames.rbegin(); f != frames.rend(); ++f) {
             int i = 0;
-            while (i < static_cast<int>(bytes.size()) && f->charAt(x + i, y) == static_cast<std::uint8_t>(bytes[i]))
+            while (i < static_cast<int>(bytes.size()) &&
+                   f->charAt(x + i, y) == static_cast<std::uint8_t>(bytes[i]))
                 ++i;
             if (i == static_cast<int>(bytes.size())) return *f;
         }
@@ -55,8 +56,10 @@ std::string bytesAt(const Frame& f, int x, int y, int n) {
     return bytes;
 }
 
-void expectColour(const Frame& f, int x, int y, int n, TextAttribute attr, const std::string& what) {
-    for (int i = 0; i < n; ++i) EXPECT_EQ(f.attrAt(x + i, y), attr) << what << " at column " << x + i;
+void expectColour(const Frame& f, int x, int y, int n, TextAttribute attr,
+                  const std::string& what) {
+    for (int i = 0; i < n; ++i)
+        EXPECT_EQ(f.attrAt(x + i, y), attr) << what << " at column " << x + i;
 }
 
 // The operator's keys for one application, with the answers they give.
@@ -137,8 +140,8 @@ Operator fullApplication() {
     a.voicePhone = "5559876543";
     a.dateOfBirth = op.answer("01/02/1970", "X");
 
-    op.keys += "a\r";  // one character: asked again at once, without a beep
-    op.keys += "\b";   // the first attempt's character stays: Backspace beeps
+    op.keys += "a\r";    // one character: asked again at once, without a beep
+    op.keys += "\b";     // the first attempt's character stays: Backspace beeps
     op.keys += "b/c\r";  // a path separator: refused with a beep
     op.beeps += 2;
     a.fileStem = op.answer("ok");
@@ -191,7 +194,8 @@ TEST_F(ApplicationForm, AWholeApplicationKeepsEveryAnswer) {
     EXPECT_EQ(got.warezPuppy.str(), want.warezPuppy.str());
     EXPECT_EQ(got.hpaUser.str(), want.hpaUser.str());
     EXPECT_EQ(got.vouchers.str(), want.vouchers.str());
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(got.boardsCalled[i].str(), want.boardsCalled[i].str()) << i;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(got.boardsCalled[i].str(), want.boardsCalled[i].str()) << i;
     EXPECT_EQ(got.stoner.str(), want.stoner.str());
     EXPECT_EQ(got.whyJoin.str(), want.whyJoin.str());
     EXPECT_EQ(got.thcDefinition.str(), want.thcDefinition.str());
@@ -201,7 +205,8 @@ TEST_F(ApplicationForm, AWholeApplicationKeepsEveryAnswer) {
     EXPECT_EQ(got.system75.str(), want.system75.str());
     EXPECT_EQ(got.hpavViews.str(), want.hpavViews.str());
     EXPECT_EQ(got.fullName.str(), want.fullName.str());
-    for (int i = 0; i < 2; ++i) EXPECT_EQ(got.addressLines[i].str(), want.addressLines[i].str()) << i;
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(got.addressLines[i].str(), want.addressLines[i].str()) << i;
     EXPECT_EQ(got.city.str(), want.city.str());
     EXPECT_EQ(got.state.str(), want.state.str());
     EXPECT_EQ(got.zipCode.str(), want.zipCode.str());
@@ -256,14 +261,16 @@ TEST_F(ApplicationForm, SingleScreenQuestionsAndTheirFields) {
         {"What Is The Name Of Your BBS?", "", over(a.bbsName), lightCyan},
         {"What Is Your BBS's (Main) Phone Number?", "", "[(555)123-4567]", lightCyan},
         {"What Is The Theme Of your BBS? (ie. Mobsters, Music)", "", over(a.bbsTheme), lightCyan},
-        {"What Do You Classify You BBS as? ", "(ie. H/P/A/V/C, Elite, VGA/ANSI)", over(a.bbsClass), lightCyan},
+        {"What Do You Classify You BBS as? ", "(ie. H/P/A/V/C, Elite, VGA/ANSI)", over(a.bbsClass),
+         lightCyan},
         {"What Is Your total ONLINE Meggage & Modem Specs (ie. v32, v42, HST, Ect.)", "",
          over(a.storageAndModems), lightCyan},
-        {"What Software, Mail Tosser, Frontend Mail Do You Run?", "(ie Renegade, Squish, Intermail)",
-         over(a.mailSoftware), lightCyan},
+        {"What Software, Mail Tosser, Frontend Mail Do You Run?",
+         "(ie Renegade, Squish, Intermail)", over(a.mailSoftware), lightCyan},
         {"What Other Networks Are You In? (ie. XRQ, SaBLe, Nimbus, WQS)", "Include Node Number",
          over(a.otherNetworks), lightCyan},
-        {"What Affilations Does You BBS Have?", "(ie. OPaL, PRX, VLT, MQZ)", over(a.affiliations), lightCyan},
+        {"What Affilations Does You BBS Have?", "(ie. OPaL, PRX, VLT, MQZ)", over(a.affiliations),
+         lightCyan},
         {"Who Are Your CoSysOps?", "", over(a.coSysOps), lightCyan},
         {"BTW, Where Did You Get This Application?", "", over(a.obtainedFrom), lightCyan},
     };
@@ -298,7 +305,8 @@ TEST_F(ApplicationForm, YesNoQuestionsAndTheReply) {
     EXPECT_EQ(whoomp.attrAt(1, 3), lightCyan);
 
     // The reply stays on the screen above the first block of centred questions.
-    const Frame& f = lastFrameShowing(1, 24, "Great, Ok 4 More Questions.... Then Your Personal Shit and We Audi.");
+    const Frame& f = lastFrameShowing(
+        1, 24, "Great, Ok 4 More Questions.... Then Your Personal Shit and We Audi.");
     const std::pair<int, std::string> whiteRows[] = {
         {1, "Okay great, now that we have the general info.. we need some more"},
         {2, "shit that we might be able to hold on you later :>"},
@@ -318,7 +326,7 @@ TEST_F(ApplicationForm, YesNoQuestionsAndTheReply) {
 
 struct CentredRow {
     std::string question;
-    int row, column;           // of the question
+    int row, column;            // of the question
     int fieldRow, fieldColumn;  // of the "["
     int width;
     std::string answer;
@@ -352,30 +360,33 @@ TEST_F(ApplicationForm, CentredQuestionsFallOnTheirRowsAndColumns) {
 
     const Frame& first = lastFrameShowing(1, 24, "Great, Ok 4 More Questions....");
     expectCentredBlock(
-        first, {
-                   {"Three SysOps/Users Who Will Vouch For You?", 8, 19, 9, 25, 30, a.vouchers.str()},
-                   {"Three BBS In Which You Call (Area Code, Phone Number, SysOp) [3 Lines Givin]", 11, 2, 12, 10,
-                    60, a.boardsCalled[0].str()},
-                   {"2:", 13, 39, 14, 10, 60, a.boardsCalled[1].str()},
-                   {"3:", 15, 39, 16, 10, 60, a.boardsCalled[2].str()},
-                   {"Are You a Stoner?", 18, 32, 19, 32, 16, a.stoner.str()},
-                   {"Why Do You Want To Join ZYT??", 21, 26, 22, 5, 70, a.whyJoin.str()},
-               });
+        first,
+        {
+            {"Three SysOps/Users Who Will Vouch For You?", 8, 19, 9, 25, 30, a.vouchers.str()},
+            {"Three BBS In Which You Call (Area Code, Phone Number, SysOp) [3 Lines Givin]", 11, 2,
+             12, 10, 60, a.boardsCalled[0].str()},
+            {"2:", 13, 39, 14, 10, 60, a.boardsCalled[1].str()},
+            {"3:", 15, 39, 16, 10, 60, a.boardsCalled[2].str()},
+            {"Are You a Stoner?", 18, 32, 19, 32, 16, a.stoner.str()},
+            {"Why Do You Want To Join ZYT??", 21, 26, 22, 5, 70, a.whyJoin.str()},
+        });
     for (int row : {10, 17, 20, 23}) EXPECT_EQ(first.text(1, row, 80), std::string(80, ' ')) << row;
     // The prompt stays on the bottom row, from column 29.
     EXPECT_EQ(first.text(29, 25, 16), "   Slam A Key G!");
 
     const Frame& second = lastFrameShowing(34, 18, "Just Bout done man!");
     const std::string views = a.hpavViews.str();
-    expectCentredBlock(second, {
-                                   {"Define THC", 2, 35, 3, 25, 30, a.thcDefinition.str()},
-                                   {"The Significance OF 2600 Mhz.", 5, 26, 6, 25, 30, a.significance2600.str()},
-                                   {"What is this:  /etc/passwd  ", 8, 26, 9, 25, 30, a.passwdMeaning.str()},
-                                   {"What Are Some UNIX, System 75 Accounts?", 11, 21, 12, 5, 70,
-                                    a.unixAccounts.str()},
-                                   {"What is a system 75", 14, 31, 15, 30, 20, a.system75.str()},
-                               });
-    for (int row : {1, 4, 7, 10, 13, 16, 19}) EXPECT_EQ(second.text(1, row, 80), std::string(80, ' ')) << row;
+    expectCentredBlock(
+        second,
+        {
+            {"Define THC", 2, 35, 3, 25, 30, a.thcDefinition.str()},
+            {"The Significance OF 2600 Mhz.", 5, 26, 6, 25, 30, a.significance2600.str()},
+            {"What is this:  /etc/passwd  ", 8, 26, 9, 25, 30, a.passwdMeaning.str()},
+            {"What Are Some UNIX, System 75 Accounts?", 11, 21, 12, 5, 70, a.unixAccounts.str()},
+            {"What is a system 75", 14, 31, 15, 30, 20, a.system75.str()},
+        });
+    for (int row : {1, 4, 7, 10, 13, 16, 19})
+        EXPECT_EQ(second.text(1, row, 80), std::string(80, ' ')) << row;
     EXPECT_EQ(second.text(19, 17, 42), "What are your views on H/p/a/v/c Material?");
     // The prompt covers the last answer from its 31st character on.
     EXPECT_EQ(second.text(3, 18, 31), std::string("[").append(views, 0, 30));
@@ -391,9 +402,15 @@ TEST_F(ApplicationForm, PersonalDetailsAndTheFileName) {
 
     const Frame& form = lastFrameShowing(16, 7, a.fullName.str());
     const std::tuple<int, int, std::string> fields[] = {
-        {16, 7, a.fullName.str()}, {16, 8, a.addressLines[0].str()}, {16, 9, a.addressLines[1].str()},
-        {16, 10, a.city.str()},    {16, 11, a.state.str()},          {16, 12, a.zipCode.str()},
-        {26, 13, "555"},           {30, 13, "987"},                  {34, 13, "6543"},
+        {16, 7, a.fullName.str()},
+        {16, 8, a.addressLines[0].str()},
+        {16, 9, a.addressLines[1].str()},
+        {16, 10, a.city.str()},
+        {16, 11, a.state.str()},
+        {16, 12, a.zipCode.str()},
+        {26, 13, "555"},
+        {30, 13, "987"},
+        {34, 13, "6543"},
         {20, 14, a.dateOfBirth.str()},
     };
     for (const auto& [x, y, text] : fields) {
@@ -406,13 +423,16 @@ TEST_F(ApplicationForm, PersonalDetailsAndTheFileName) {
     // attempt starts where it left the cursor. A refused name has the field
     // drawn afresh, the cursor on its first dot.
     const auto& frames = platform.frames();
-    auto refused = std::find_if(frames.begin(), frames.end(), [](const Frame& f) { return f.text(36, 3, 6) == "[ab/c."; });
+    auto refused = std::find_if(frames.begin(), frames.end(),
+                                [](const Frame& f) { return f.text(36, 3, 6) == "[ab/c."; });
     ASSERT_NE(refused, frames.end());
-    auto redrawn = std::find_if(refused, frames.end(), [](const Frame& f) { return f.text(36, 3, 10) == "[........]"; });
+    auto redrawn = std::find_if(refused, frames.end(),
+                                [](const Frame& f) { return f.text(36, 3, 10) == "[........]"; });
     ASSERT_NE(redrawn, frames.end());
     EXPECT_EQ(redrawn->cursorX, 37);
     EXPECT_EQ(redrawn->cursorY, 3);
-    const Frame& name = lastFrameShowing(4, 2, "Hey Boss, What You want I Should File This Under? (Do *NOT* put The .EXT)");
+    const Frame& name = lastFrameShowing(
+        4, 2, "Hey Boss, What You want I Should File This Under? (Do *NOT* put The .EXT)");
     expectColour(name, 4, 2, 73, lightCyan, "question");
     EXPECT_EQ(name.text(36, 3, 10), "[ok......]");
     EXPECT_EQ(name.attrAt(36, 3), magenta);
@@ -434,20 +454,23 @@ TEST_F(ApplicationForm, TheWholeApplicationIsFiledAsTheFixture) {
         return keys;
     };
     std::string keys = "y\r";  // the agreement, "Enter To Start The Fun"
-    keys += answered({"Night Owl", "The Caf\x82 Underground", "5555550142", "Ham radio & old iron",
-                      "Elite, VGA/ANSI", "1.2 Gig online, USR Dual Standard HST 16.8k, v32bis, v42bis!",
-                      "Renegade, Squish, Intermail", "XRQ 9:812/4", "None\x07", "Dusty\0H"s, "Blue Tin Shack"});
+    keys += answered(
+        {"Night Owl", "The Caf\x82 Underground", "5555550142", "Ham radio & old iron",
+         "Elite, VGA/ANSI", "1.2 Gig online, USR Dual Standard HST 16.8k, v32bis, v42bis!",
+         "Renegade, Squish, Intermail", "XRQ 9:812/4", "None\x07", "Dusty\0H"s, "Blue Tin Shack"});
     keys += "nY n";  // the two kept yes/no answers, "Whoomp... There It Is!", the reply
-    keys += answered({"Ann, Bo and Cy", "555-0101 Rusty Gate Farm, Pa Kettle", "555-0102 Blue Tin Shack, Ma",
-                      "555-0103 Owl Roost, Hoot", "Nope", "To carry the echoes"});
+    keys += answered({"Ann, Bo and Cy", "555-0101 Rusty Gate Farm, Pa Kettle",
+                      "555-0102 Blue Tin Shack, Ma", "555-0103 Owl Roost, Hoot", "Nope",
+                      "To carry the echoes"});
     keys += " ";  // "   Slam A Key G!"
-    keys += answered({"A plant thing", "A whistle tone", "Unix users file", "root, sys, bin", "A phone switch",
-                      "Read about it, do not do it"});
+    keys += answered({"A plant thing", "A whistle tone", "Unix users file", "root, sys, bin",
+                      "A phone switch", "Read about it, do not do it"});
     keys += " ";  // "Just Bout done man!"
-    keys += answered({"Jo Example", "12 Elm Road", "Flat 3", "Millbrook", "OH", "44101", "5555550177",
-                      "01/02/1970"});
-    keys += answered({"TAKEN", "NIGHTOWL"});  // a directory of that name: refused with a beep, asked again
-    keys += "\r";                             // "Enter To Save"
+    keys += answered({"Jo Example", "12 Elm Road", "Flat 3", "Millbrook", "OH", "44101",
+                      "5555550177", "01/02/1970"});
+    keys += answered(
+        {"TAKEN", "NIGHTOWL"});  // a directory of that name: refused with a beep, asked again
+    keys += "\r";                // "Enter To Save"
     typeKeyBytes(platform, keys);
 
     runApplicationForm();
@@ -457,8 +480,10 @@ TEST_F(ApplicationForm, TheWholeApplicationIsFiledAsTheFixture) {
     EXPECT_TRUE(std::filesystem::is_directory("TAKEN.ZYT"));
 
     std::string expected = readWholeFile(ZYT_SOURCE_DIR "/tests/form/fixtures/NIGHTOWL.ZYT");
-    const std::string fixturePhone = "555/555-0137";  // the fixture is written with the default setting
-    expected.replace(expected.find(fixturePhone), fixturePhone.size(), networkSettings::hubBoardPhone);
+    const std::string fixturePhone =
+        "555/555-0137";  // the fixture is written with the default setting
+    expected.replace(expected.find(fixturePhone), fixturePhone.size(),
+                     networkSettings::hubBoardPhone);
     EXPECT_EQ(readWholeFile("NIGHTOWL.ZYT"), expected);
 }
 

@@ -44,7 +44,8 @@ TEST_F(CentredQuestion, QuestionAndFieldAreCentredBelowTheCursor) {
         clearScreen();
         gotoXY(7, 10);
         showCentredQuestion(ShortText(c.question), c.width);
-        EXPECT_EQ(screenText(c.questionColumn, 11, static_cast<int>(c.question.size())), c.question);
+        EXPECT_EQ(screenText(c.questionColumn, 11, static_cast<int>(c.question.size())),
+                  c.question);
         EXPECT_EQ(screenAttr(c.questionColumn, 11), 0x0B);
         EXPECT_EQ(screenText(c.questionColumn - 1, 11, 1), " ");
         const std::string field = std::string("[").append(c.width, '.').append("]");

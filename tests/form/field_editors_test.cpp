@@ -61,9 +61,10 @@ TEST_F(FieldEditors, EditLineKeyTable) {
         {"Enter and Backspace on an empty field beep", 61, "\r\bq\r", "q", 2, "q ", 11},
         {"Backspace drops the last character", 61, "ab\bc\r", "ac", 0, "ac ", 12},
         {"Backspace to empty leaves dots, then beeps", 61, "ab\b\b\bz\r", "z", 1, "z.", 11},
-        {"an arrow adds a 0 and its scan code's letter", 61, "x\0Hy\r"s, "x\0Hy"s, 0, "x\0Hy "s, 14},
-        {"control bytes are stored and echoed by the console's rules", 61, "\x07\x1b\t\r", "\x07\x1b\t", 0,
-         "\x1b\t ", 12},
+        {"an arrow adds a 0 and its scan code's letter", 61, "x\0Hy\r"s, "x\0Hy"s, 0, "x\0Hy "s,
+         14},
+        {"control bytes are stored and echoed by the console's rules", 61, "\x07\x1b\t\r",
+         "\x07\x1b\t", 0, "\x1b\t ", 12},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -89,7 +90,8 @@ TEST_F(FieldEditors, EditLineEchoesInLightCyanAndBackspaceLeavesABlueDot) {
     // Before the third letter: the second cell is a blue dot with the cursor on it.
     bool dotSeen = false;
     for (const Frame& f : platform.frames())
-        if (f.cursorX == 11 && f.charAt(11, 5) == '.' && f.attrAt(11, 5) == 0x01 && f.charAt(10, 5) == 'a')
+        if (f.cursorX == 11 && f.charAt(11, 5) == '.' && f.attrAt(11, 5) == 0x01 &&
+            f.charAt(10, 5) == 'a')
             dotSeen = true;
     EXPECT_TRUE(dotSeen);
     EXPECT_EQ(cellAttr(10, 5), 0x0B);
@@ -110,21 +112,28 @@ TEST_F(FieldEditors, EditPhoneNumberKeyTable) {
         std::string keys;
         std::string number;
         int beeps;
-        std::string mask;     // the mask after editing
-        TextAttribute left;   // the colour it leaves
+        std::string mask;    // the mask after editing
+        TextAttribute left;  // the colour it leaves
     };
     const Case cases[] = {
-        {"digits land on the dots, skipping ')' and '-'", "5551234567\r", "5551234567", 0, "[(555)123-4567]",
-         0x0E},
-        {"other keys do nothing at all", "a5\x1b""55 \0H1234567\r"s, "5551234567", 0, "[(555)123-4567]", 0x0E},
-        {"Enter with nine digits beeps; a digit after the tenth beeps", "555123456\r78\r", "5551234567", 2,
+        {"digits land on the dots, skipping ')' and '-'", "5551234567\r", "5551234567", 0,
          "[(555)123-4567]", 0x0E},
-        {"Backspace with no digits does nothing", "\b\b5551234567\r", "5551234567", 0, "[(555)123-4567]", 0x0E},
-        {"Backspace over ')' onto the third digit", "123\b45678901\r", "1245678901", 0, "[(124)567-8901]", 0x0B},
-        {"Backspace over '-' onto the sixth digit", "123456\b\b999999\r", "1234999999", 0, "[(123)499-9999]",
+        {"other keys do nothing at all",
+         "a5\x1b"
+         "55 \0H1234567\r"s,
+         "5551234567", 0, "[(555)123-4567]", 0x0E},
+        {"Enter with nine digits beeps; a digit after the tenth beeps", "555123456\r78\r",
+         "5551234567", 2, "[(555)123-4567]", 0x0E},
+        {"Backspace with no digits does nothing", "\b\b5551234567\r", "5551234567", 0,
+         "[(555)123-4567]", 0x0E},
+        {"Backspace over ')' onto the third digit", "123\b45678901\r", "1245678901", 0,
+         "[(124)567-8901]", 0x0B},
+        {"Backspace over '-' onto the sixth digit", "123456\b\b999999\r", "1234999999", 0,
+         "[(123)499-9999]", 0x0B},
+        {"Backspace after the tenth digit", "1234567890\b1\r", "1234567891", 0, "[(123)456-7891]",
          0x0B},
-        {"Backspace after the tenth digit", "1234567890\b1\r", "1234567891", 0, "[(123)456-7891]", 0x0B},
-        {"Backspace all the way back", "1234\b\b\b\b\b0000000000\r", "0000000000", 0, "[(000)000-0000]", 0x0B},
+        {"Backspace all the way back", "1234\b\b\b\b\b0000000000\r", "0000000000", 0,
+         "[(000)000-0000]", 0x0B},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -163,7 +172,14 @@ TEST_F(FieldEditors, EditPhoneNumberBackspaceOverTheMaskShowsABlueDot) {
 
 TEST_F(FieldEditors, AskYesNoFoldsCaseAndIgnoresEverythingElse) {
     const std::pair<std::string, std::uint8_t> cases[] = {
-        {"y", 'Y'}, {"Y", 'Y'}, {"n", 'N'}, {"N", 'N'}, {"\r\x1b" "a\0Hx9 y"s, 'Y'}, {"\b\0Pn"s, 'N'},
+        {"y", 'Y'},
+        {"Y", 'Y'},
+        {"n", 'N'},
+        {"N", 'N'},
+        {"\r\x1b"
+         "a\0Hx9 y"s,
+         'Y'},
+        {"\b\0Pn"s, 'N'},
     };
     gotoXY(10, 5);
     const VideoBuffer before = videoBuffer;

@@ -13,7 +13,8 @@ namespace zyt::test {
 inline void typeKeyBytes(TestPlatform& platform, std::string_view bytes) {
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         const auto code = static_cast<std::uint8_t>(bytes[i]);
-        if (code == 0 && i + 1 < bytes.size()) platform.type(Key{0, static_cast<std::uint8_t>(bytes[++i])});
+        if (code == 0 && i + 1 < bytes.size())
+            platform.type(Key{0, static_cast<std::uint8_t>(bytes[++i])});
         else platform.type(Key{code, 0});
     }
 }

@@ -74,7 +74,8 @@ TEST_F(Credits, StaffPageWithTheCoordinators) {
     EXPECT_EQ(rowAttrs(page, 12, 35, 44), attrsOf(10, 0x08));
     EXPECT_EQ(page.text(1, 15, 80), std::string(80, ' '));
     for (int y = 16; y <= 20; ++y) {
-        EXPECT_EQ(page.text(1, y, 80), staff[y - 16] + std::string(80 - staff[y - 16].size(), ' ')) << y;
+        EXPECT_EQ(page.text(1, y, 80), staff[y - 16] + std::string(80 - staff[y - 16].size(), ' '))
+            << y;
         int n = static_cast<int>(staff[y - 16].size());
         EXPECT_EQ(rowAttrs(page, y, 1, n + 1), attrsOf(n, 0x0F) + attrsOf(1, 0x0C))
             << "row " << y << ", on the page cleared in the thanks prompt's light red";
@@ -99,9 +100,9 @@ TEST_F(Credits, StaffBlockFadesLineByLine) {
         }
     }
     const std::vector<std::array<TextAttribute, 5>> expected = {
-        {15, 15, 15, 15, 15}, {7, 15, 15, 15, 15}, {7, 7, 15, 15, 15}, {7, 7, 7, 15, 15}, {7, 7, 7, 7, 15},
-        {7, 7, 7, 7, 7},      {8, 7, 7, 7, 7},     {8, 8, 7, 7, 7},     {8, 8, 8, 7, 7},  {8, 8, 8, 8, 7},
-        {8, 8, 8, 8, 8},
+        {15, 15, 15, 15, 15}, {7, 15, 15, 15, 15}, {7, 7, 15, 15, 15}, {7, 7, 7, 15, 15},
+        {7, 7, 7, 7, 15},     {7, 7, 7, 7, 7},     {8, 7, 7, 7, 7},    {8, 8, 7, 7, 7},
+        {8, 8, 8, 7, 7},      {8, 8, 8, 8, 7},     {8, 8, 8, 8, 8},
     };
     EXPECT_EQ(shades, expected);
     ASSERT_EQ(times.size(), expected.size());

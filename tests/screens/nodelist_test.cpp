@@ -54,7 +54,10 @@ TEST_F(Nodelist, LinesAsTheConsoleLaysThemOut) {
         {"CR alone", "one\rtwo\r", {"one", "two"}, 3},
         {"exactly 80 wraps, then the line break", eighty + "\r\nnext\r\n", {eighty, "", "next"}, 4},
         {"over 80 cut to 80", hundred + "\r\nnext\r\n", {std::string(80, 'h'), "", "next"}, 4},
-        {"bare LF steps down in the same column", "abc\ndef\r\nghi\r\n", {"abc", "   def", "ghi"}, 4},
+        {"bare LF steps down in the same column",
+         "abc\ndef\r\nghi\r\n",
+         {"abc", "   def", "ghi"},
+         4},
         {"tab not expanded", "a\tb\r\n", {"a○b"}, 2},
         {"Ctrl-Z ends the listing", "one\r\ntw\x1Ao\r\nthree\r\n", {"one", "tw"}, 3},
     };

@@ -40,12 +40,19 @@ TEST_F(ProgramRun, WelcomeEveryScreenAndTheCredits) {
     constexpr Key a{'a', 0};
     // One step every 5 s, each key arriving while its screen waits for it.
     const std::vector<std::vector<Key>> steps = {
-        {a}, {a},                                      // greeting page, title page
-        {downArrow, enter}, {a}, {a},                  // the rules, two pages
-        {downArrow, downArrow, enter}, {a}, {a},       // the echo listing, two pages
-        {downArrow, downArrow, downArrow, enter}, {a}, // the nodelist
-        {upArrow, enter},                              // "Exit To Dos"
-        {a}, {a},                                      // the thanks page, the staff page
+        {a},
+        {a},  // greeting page, title page
+        {downArrow, enter},
+        {a},
+        {a},  // the rules, two pages
+        {downArrow, downArrow, enter},
+        {a},
+        {a},  // the echo listing, two pages
+        {downArrow, downArrow, downArrow, enter},
+        {a},               // the nodelist
+        {upArrow, enter},  // "Exit To Dos"
+        {a},
+        {a},  // the thanks page, the staff page
     };
     for (std::size_t i = 0; i < steps.size(); ++i)
         for (Key k : steps[i]) platform.typeAt(5000.0 * static_cast<double>(i + 1), k);

@@ -48,7 +48,8 @@ inline void expectRow(const Frame& frame, int y, const ShortText& text, TextAttr
     int n = static_cast<int>(text.size());
     EXPECT_EQ(frame.text(1, y, screenColumns), shown(text) + std::string(screenColumns - n, ' '))
         << "row " << y;
-    EXPECT_EQ(rowAttrs(frame, y), attrsOf(n, attr) + attrsOf(screenColumns - n, restAttr)) << "row " << y;
+    EXPECT_EQ(rowAttrs(frame, y), attrsOf(n, attr) + attrsOf(screenColumns - n, restAttr))
+        << "row " << y;
 }
 
 inline void expectBlankRow(const Frame& frame, int y, TextAttribute attr) {

@@ -23,13 +23,16 @@ struct PageTable {
     std::set<std::uint8_t> glyphs;  // the codes besides printable ASCII
 };
 
-std::vector<std::size_t> widths(std::size_t n, std::size_t width) { return std::vector<std::size_t>(n, width); }
+std::vector<std::size_t> widths(std::size_t n, std::size_t width) {
+    return std::vector<std::size_t>(n, width);
+}
 std::vector<std::size_t> operator+(std::vector<std::size_t> a, const std::vector<std::size_t>& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
 }
 
-const std::set<std::uint8_t> rulesGlyphs = {250, 249, 254, 196, 179, 218, 191, 192, 217, 176, 177, 178, 219};
+const std::set<std::uint8_t> rulesGlyphs = {250, 249, 254, 196, 179, 218, 191,
+                                            192, 217, 176, 177, 178, 219};
 const std::set<std::uint8_t> echoGlyphs = {218, 194, 191, 195, 197, 180, 192, 193,
                                            217, 196, 179, 249, 168, 251, 237, 250};
 
@@ -65,32 +68,33 @@ TEST(TextPageTables, GlyphsHaveTheirCodes) {
         std::uint8_t code;
     };
     const Cell cells[] = {
-        {"rules 1, title", rulesPage1, 2, 26, 250},     // ·
-        {"rules 1, title", rulesPage1, 2, 28, 249},     // ∙
-        {"rules 1, title", rulesPage1, 2, 29, 254},     // ■
-        {"rules 1, box", rulesPage1, 3, 18, 218},       // ┌
-        {"rules 1, box", rulesPage1, 3, 56, 191},       // ┐
-        {"rules 1, box", rulesPage1, 4, 19, 176},       // ░
-        {"rules 1, box", rulesPage1, 4, 22, 219},       // █
-        {"rules 1, box", rulesPage1, 5, 56, 217},       // ┘
-        {"rules 1, bullet", rulesPage1, 8, 4, 254},     // ■
-        {"rules 2, bullet", rulesPage2, 2, 4, 254},     // ■
-        {"echo 1, marks", echoPage1, 15, 2, 237},       // φ
-        {"echo 1, marks", echoPage1, 15, 3, 168},       // ¿
-        {"echo 1, legend", echoPage1, 18, 6, 249},      // [!] ∙
-        {"echo 1, legend", echoPage1, 20, 3, 251},      // [√]
-        {"echo 1, legend", echoPage1, 21, 3, 237},      // [φ]
-        {"echo 1, legend", echoPage1, 21, 6, 250},      // [φ] ·
-        {"echo 1, legend", echoPage1, 21, 30, 250},     // Only · NOT
-        {"echo 1, legend", echoPage1, 22, 6, 250},      // [C] ·
-        {"echo 2, marks", echoPage2, 14, 3, 251},       // !√
-        {"echo 2, art", echoPage2, 10, 8, 180},         // /┤NSi
-        {"echo 2, header", echoPage2, 1, 5, 194},       // ┬
-        {"echo 2, rule", echoPage2, 13, 30, 197},       // ┼
-        {"echo 2, bottom", echoPage2, 16, 41, 193},     // ┴
+        {"rules 1, title", rulesPage1, 2, 26, 250},  // ·
+        {"rules 1, title", rulesPage1, 2, 28, 249},  // ∙
+        {"rules 1, title", rulesPage1, 2, 29, 254},  // ■
+        {"rules 1, box", rulesPage1, 3, 18, 218},    // ┌
+        {"rules 1, box", rulesPage1, 3, 56, 191},    // ┐
+        {"rules 1, box", rulesPage1, 4, 19, 176},    // ░
+        {"rules 1, box", rulesPage1, 4, 22, 219},    // █
+        {"rules 1, box", rulesPage1, 5, 56, 217},    // ┘
+        {"rules 1, bullet", rulesPage1, 8, 4, 254},  // ■
+        {"rules 2, bullet", rulesPage2, 2, 4, 254},  // ■
+        {"echo 1, marks", echoPage1, 15, 2, 237},    // φ
+        {"echo 1, marks", echoPage1, 15, 3, 168},    // ¿
+        {"echo 1, legend", echoPage1, 18, 6, 249},   // [!] ∙
+        {"echo 1, legend", echoPage1, 20, 3, 251},   // [√]
+        {"echo 1, legend", echoPage1, 21, 3, 237},   // [φ]
+        {"echo 1, legend", echoPage1, 21, 6, 250},   // [φ] ·
+        {"echo 1, legend", echoPage1, 21, 30, 250},  // Only · NOT
+        {"echo 1, legend", echoPage1, 22, 6, 250},   // [C] ·
+        {"echo 2, marks", echoPage2, 14, 3, 251},    // !√
+        {"echo 2, art", echoPage2, 10, 8, 180},      // /┤NSi
+        {"echo 2, header", echoPage2, 1, 5, 194},    // ┬
+        {"echo 2, rule", echoPage2, 13, 30, 197},    // ┼
+        {"echo 2, bottom", echoPage2, 16, 41, 193},  // ┴
     };
     for (const Cell& c : cells)
-        EXPECT_EQ(c.rows[c.row - 1].at(c.column - 1), c.code) << c.page << " row " << c.row << " column " << c.column;
+        EXPECT_EQ(c.rows[c.row - 1].at(c.column - 1), c.code)
+            << c.page << " row " << c.row << " column " << c.column;
 }
 
 // The echo table's four cells are 3, 24, 10 and 35 characters wide: its
@@ -141,13 +145,16 @@ TEST_F(TextPages, ShowEachPageInWhiteOnBlack) {
             const Frame& frame = platform.frameAt(1000.0 * (p + 1) - 1);
             for (int y = 1; y < page.firstRow; ++y) expectBlankRow(frame, y, page.cleared);
             for (std::size_t r = 0; r < page.rows.size(); ++r)
-                expectRow(frame, page.firstRow + static_cast<int>(r), page.rows[r], 0x0F, page.cleared);
+                expectRow(frame, page.firstRow + static_cast<int>(r), page.rows[r], 0x0F,
+                          page.cleared);
             EXPECT_EQ(page.firstRow + static_cast<int>(page.rows.size()), page.promptRow);
             EXPECT_EQ(rowAttrs(frame, page.promptRow, 1, 17), attrsOf(17, 0x0F));
             EXPECT_EQ(frame.text(1, page.promptRow, 22), std::string(17, ' ') + "Pause");
             std::string lit = rowAttrs(frame, page.promptRow, 18, 22);
-            EXPECT_EQ(std::count(lit.begin(), lit.end(), 'F'), 1) << "one white letter on blue: " << lit;
-            for (int y = page.promptRow + 1; y <= screenRows; ++y) expectBlankRow(frame, y, page.cleared);
+            EXPECT_EQ(std::count(lit.begin(), lit.end(), 'F'), 1)
+                << "one white letter on blue: " << lit;
+            for (int y = page.promptRow + 1; y <= screenRows; ++y)
+                expectBlankRow(frame, y, page.cleared);
         }
     }
 }

@@ -23,8 +23,8 @@ TEST_F(Welcome, GreetingPageInRedWithTheContactLines) {
         "",
         "   First, I thank you for downloading this information package.",
         "If you have any questions please contact:",
-        std::string("Iron Lotus TorQ @ ") + settings::firstCoordinatorPhone + " (Rusty Gate Farm - " +
-            settings::firstBoardAddress + ")",
+        std::string("Iron Lotus TorQ @ ") + settings::firstCoordinatorPhone +
+            " (Rusty Gate Farm - " + settings::firstBoardAddress + ")",
         std::string("Milo Quarry @ ") + settings::secondCoordinatorPhone + " (Blue Tin Shack - " +
             settings::secondBoardAddress + ") ",
         "ZYT is a network based on down to earth conversation about a large amount  ",
@@ -65,7 +65,8 @@ TEST_F(Welcome, LeavesTheTitlePageWithItsRulesAndPrompt) {
     for (const Piece& p : pieces) {
         std::string text = p.text.empty() ? rule : p.text;
         int n = static_cast<int>(cp437(text).size());
-        std::string row = std::string(p.column - 1, ' ') + text + std::string(81 - p.column - n, ' ');
+        std::string row =
+            std::string(p.column - 1, ' ') + text + std::string(81 - p.column - n, ' ');
         EXPECT_EQ(screen.text(1, p.row, 80), row) << "row " << p.row;
         std::string attrs = attrsOf(n, p.attr);
         if (p.row == 19) attrs.replace(0, 2, "0A");

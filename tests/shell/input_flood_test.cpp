@@ -35,12 +35,14 @@ int highlightedIn(const Frame& frame) {
 
 TEST_F(InputFlood, TheMenuTakesEveryKeyInOrderWithItsOwnRepaint) {
     // Up and down in their arrow and letter forms, and keys the menu ignores.
-    const Key keys[] = {downArrow, upArrow, Key{'P', 0}, downArrow, Key{'x', 0}, f1, downArrow, Key{'H', 0}, leftArrow};
+    const Key keys[] = {downArrow, upArrow,   Key{'P', 0}, downArrow, Key{'x', 0},
+                        f1,        downArrow, Key{'H', 0}, leftArrow};
     const int moves[] = {1, -1, 1, 1, 0, 0, 1, -1, 0};
     std::vector<int> expected = {1};
     int item = 1;
     for (int i = 0; i < pasted; ++i) {
-        std::size_t k = (static_cast<std::size_t>(i) * 5 + static_cast<std::size_t>(i) / 9) % std::size(keys);
+        std::size_t k =
+            (static_cast<std::size_t>(i) * 5 + static_cast<std::size_t>(i) / 9) % std::size(keys);
         platform.type(keys[k]);
         if (moves[k] == 0) continue;
         item = (item - 1 + moves[k] + 5) % 5 + 1;
@@ -60,7 +62,8 @@ TEST_F(InputFlood, TheMenuTakesEveryKeyInOrderWithItsOwnRepaint) {
 std::string digitsAmongOthers() {
     std::string keys = printablePaste(pasted);
     std::erase_if(keys, [](char c) { return c >= '0' && c <= '9'; });
-    for (int i = 0; i < 12; ++i) keys.insert(keys.begin() + 400 * i, static_cast<char>('0' + (i * 3) % 10));
+    for (int i = 0; i < 12; ++i)
+        keys.insert(keys.begin() + 400 * i, static_cast<char>('0' + (i * 3) % 10));
     return keys;
 }
 
@@ -74,8 +77,10 @@ TEST_F(InputFlood, EditorsTakeWhatFitsAndLeaveWhatFollowsEnter) {
         std::size_t beeps;
     };
     const Case cases[] = {
-        {"editLine(61)", paste, [] { return editLine(61).str(); }, paste.substr(0, 60), pasted - 60},
-        {"editPhoneNumber", digitsAmongOthers(), [] { return editPhoneNumber().str(); }, "0369258147", 2},
+        {"editLine(61)", paste, [] { return editLine(61).str(); }, paste.substr(0, 60),
+         pasted - 60},
+        {"editPhoneNumber", digitsAmongOthers(), [] { return editPhoneNumber().str(); },
+         "0369258147", 2},
         {"readKeyboardLine", paste,
          [] {
              gotoXY(1, 1);
@@ -119,7 +124,8 @@ TEST_F(InputFlood, APromptReturnsAfterOneCycleAndTakesOnlyItsOwnKeys) {
         c.run();
         EXPECT_EQ(platform.nowMs(), c.cycleMs) << "one cycle";
         EXPECT_EQ(platform.keysLeft(), pasted - c.taken);
-        EXPECT_EQ(readKey(), static_cast<KeyCode>(paste[c.taken])) << "the next key is the next one typed";
+        EXPECT_EQ(readKey(), static_cast<KeyCode>(paste[c.taken]))
+            << "the next key is the next one typed";
     }
 }
 

@@ -13,8 +13,8 @@ namespace {
 
 using MainMenu = ConsoleTest;
 
-const char* const plainLabels[] = {"Apply As Node", "Read The Rules", "Check Out The Subs", "NodeList",
-                                   "Exit To Dos"};
+const char* const plainLabels[] = {"Apply As Node", "Read The Rules", "Check Out The Subs",
+                                   "NodeList", "Exit To Dos"};
 
 // The item whose label shows white, or 0.
 int highlighted() {
@@ -46,15 +46,21 @@ TEST_F(MainMenu, HighlightShowsLabelAndDescriptionInWhite) {
         TextAttribute left;
     };
     const Case cases[] = {
-        {1, "Apply As Node",
+        {1,
+         "Apply As Node",
          {{17, 8, "If you wish to become a part of ZYT, please"},
           {20, 9, "fill out the App. You will be contacted"},
           {20, 10, "within 2 days of receipt of the file"}},
          0x07},
         {2, "Read The Rules", {{16, 8, "Read The Rules And Regulations for ZYT Network"}}, 0x07},
-        {3, "Check Out The Subs",
-         {{20, 8, "A small descriptive echo listing Of The Subs"}, {30, 9, "Carried By ZYT."}}, 0x07},
-        {4, "Nodelist", {{20, 8, "Look At The Nodelist for ZYT Network"}, {30, 9, "As Of 09/16/93"}}, 0x07},
+        {3,
+         "Check Out The Subs",
+         {{20, 8, "A small descriptive echo listing Of The Subs"}, {30, 9, "Carried By ZYT."}},
+         0x07},
+        {4,
+         "Nodelist",
+         {{20, 8, "Look At The Nodelist for ZYT Network"}, {30, 9, "As Of 09/16/93"}},
+         0x07},
         {5, "Exit To Dos", {{29, 8, "Hmmm.. Exit To Dos??!"}}, 0x0F},
     };
     for (const Case& c : cases) {
@@ -83,7 +89,8 @@ TEST_F(MainMenu, HighlightLeavesTheFrameWallsAndTheBoxAsTheBackdropDrewThem) {
     auto kept = [&](int x, int y) {
         bool drawn = backdrop[cellOffset(x, y)] != ' ';
         bool wall = drawn && y >= 8 && y <= 11 && ((x >= 10 && x <= 14) || (x >= 62 && x <= 66));
-        bool box = y >= 13 && y <= 19 && x >= 27 && x <= 52 && !(y >= 14 && y <= 18 && x >= 29 && x <= 50);
+        bool box =
+            y >= 13 && y <= 19 && x >= 27 && x <= 52 && !(y >= 14 && y <= 18 && x >= 29 && x <= 50);
         return wall || box;
     };
     for (int item = 0; item <= 5; ++item) {
@@ -91,8 +98,9 @@ TEST_F(MainMenu, HighlightLeavesTheFrameWallsAndTheBoxAsTheBackdropDrewThem) {
         std::string changed;
         for (int y = 1; y <= 25; ++y)
             for (int x = 1; x <= 80; ++x)
-                if (kept(x, y) && (videoBuffer[cellOffset(x, y)] != backdrop[cellOffset(x, y)] ||
-                                   videoBuffer[cellOffset(x, y) + 1] != backdrop[cellOffset(x, y) + 1]))
+                if (kept(x, y) &&
+                    (videoBuffer[cellOffset(x, y)] != backdrop[cellOffset(x, y)] ||
+                     videoBuffer[cellOffset(x, y) + 1] != backdrop[cellOffset(x, y) + 1]))
                     changed += std::to_string(x) + "," + std::to_string(y) + " ";
         EXPECT_EQ(changed, "") << "item " << item;
     }
@@ -133,7 +141,8 @@ TEST_F(MainMenu, KeysMoveTheHighlightWithWrapAround) {
         {"down twice", {downArrow, downArrow}, 3},
         {"capital H and P move like the arrows", {P, P, P, H}, 3},
         {"small h and p, Escape, letters, digits and other keys do nothing",
-         {h, p, escape, Key{'x', 0}, Key{'7', 0}, leftArrow, rightArrow, f1, Key{0, 71}}, 1},
+         {h, p, escape, Key{'x', 0}, Key{'7', 0}, leftArrow, rightArrow, f1, Key{0, 71}},
+         1},
         {"four downs", {downArrow, downArrow, downArrow, downArrow}, 5},
     };
     for (const Case& c : cases) {
@@ -183,8 +192,7 @@ TEST_F(MainMenu, MenuPassStartsOnItemOneAndOnlyItemFiveRequestsTheEnd) {
         try {
             runMenuPass();
         } catch (const KeysExhausted&) {
-        } catch (const ProgramEnd&) {
-        }
+        } catch (const ProgramEnd&) {}
         EXPECT_EQ(leaveRequested, item == 5) << item;
     }
 }

@@ -26,7 +26,9 @@ public:
     bool noUnnamedFiles = false;
     std::function<void()> beforeNaming;
 
-    FileResult openForReading(const std::string& name) override { return host_.openForReading(name); }
+    FileResult openForReading(const std::string& name) override {
+        return host_.openForReading(name);
+    }
     FileResult createNew(const std::string& name) override { return host_.createNew(name); }
     FileResult createUnnamed() override {
         if (noUnnamedFiles) return {-1, notSupported};
@@ -42,7 +44,9 @@ public:
             bytes = bytes.first(static_cast<std::size_t>(writeStores));
         return host_.write(handle, bytes);
     }
-    int flushToDisk(int handle) override { return flushError ? flushError : host_.flushToDisk(handle); }
+    int flushToDisk(int handle) override {
+        return flushError ? flushError : host_.flushToDisk(handle);
+    }
     int close(int handle) override { return host_.close(handle); }
     NameState examine(const std::string& name) override { return host_.examine(name); }
     int rename(const std::string& from, const std::string& to, bool replace) override {

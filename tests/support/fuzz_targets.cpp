@@ -33,10 +33,8 @@ test::SilentPlatform nullPlatform;
 
 const std::vector<Target>& targets() {
     static const std::vector<Target> all = {
-        {"crunched_image", crunchedImage},
-        {"key_decoder_bytes", keyDecoderBytes},
-        {"key_decoder_keys", keyDecoderKeys},
-        {"telnet_input", telnetInput},
+        {"crunched_image", crunchedImage},    {"key_decoder_bytes", keyDecoderBytes},
+        {"key_decoder_keys", keyDecoderKeys}, {"telnet_input", telnetInput},
         {"text_file_lines", textFileLines},
     };
     return all;
@@ -53,8 +51,8 @@ void crunchedImage(const std::uint8_t* data, std::size_t size) {
     if (length) std::memcpy(image.get(), data + 2, length);
     gotoXY(7, 9);
     setTextColor(lightRed);
-    uncrunchImage(CrunchedImage{image.get(), static_cast<std::uint16_t>(length)}, cell % screenColumns + 1,
-                  cell / screenColumns + 1);
+    uncrunchImage(CrunchedImage{image.get(), static_cast<std::uint16_t>(length)},
+                  cell % screenColumns + 1, cell / screenColumns + 1);
     if (whereX() != 7 || whereY() != 9) fail("the decoder moved the cursor");
     if (textAttribute() != 0x0C) fail("the decoder changed the current attribute");
 }
@@ -65,9 +63,10 @@ namespace {
 // Alt+Backspace, Shift-Tab, the Alt letters and punctuation, Alt+Enter,
 // F1-F10, the cursor and editing block, Alt+1 ... Alt+=.
 bool isPcScanCode(std::uint8_t scan) {
-    return scan == 3 || scan == 14 || scan == 15 || (scan >= 16 && scan <= 28) || (scan >= 30 && scan <= 41) ||
-           (scan >= 43 && scan <= 53) || (scan >= 59 && scan <= 68) || scan == 71 || scan == 72 || scan == 73 ||
-           scan == 75 || scan == 77 || (scan >= 79 && scan <= 83) || (scan >= 120 && scan <= 131);
+    return scan == 3 || scan == 14 || scan == 15 || (scan >= 16 && scan <= 28) ||
+           (scan >= 30 && scan <= 41) || (scan >= 43 && scan <= 53) || (scan >= 59 && scan <= 68) ||
+           scan == 71 || scan == 72 || scan == 73 || scan == 75 || scan == 77 ||
+           (scan >= 79 && scan <= 83) || (scan >= 120 && scan <= 131);
 }
 
 // A key the console can deliver: a character code (1-255), or 0 and a scan
@@ -201,7 +200,9 @@ const std::vector<TerminalKey>& terminalKeys() {
         {"\x1bOq", {{'1', 0}}},
         {"\x1bq", {pc(16)}},
         {"\x1bZ", {pc(44)}},
-        {"\x1b" "1", {pc(120)}},
+        {"\x1b"
+         "1",
+         {pc(120)}},
         {"\x1b=", {pc(131)}},
         {"\x1b\x7f", {pc(14)}},
         {"\x1b\r", {pc(28)}},
@@ -256,7 +257,8 @@ void keyDecoderKeys(const std::uint8_t* data, std::size_t size) {
                 return all;
             }();
             std::size_t c = index % printable.size();
-            key = {std::string_view(printable).substr(c, 1), {{static_cast<std::uint8_t>(printable[c]), 0}}};
+            key = {std::string_view(printable).substr(c, 1),
+                   {{static_cast<std::uint8_t>(printable[c]), 0}}};
         }
         typed.push_back({key, (pick & 0x80) != 0 || key.needsPause});
     }
@@ -284,8 +286,10 @@ namespace {
 // as soon as it is open, so none is left behind however the fuzzer ends.
 const std::string& scratchFile() {
     static const std::string name = [] {
-        std::string path = (std::filesystem::temp_directory_path() / "zyt-fuzz-lines-").string() + std::to_string(getpid());
-        return path.size() <= TextFile::nameLength ? path : "zyt-fuzz-lines-" + std::to_string(getpid());
+        std::string path = (std::filesystem::temp_directory_path() / "zyt-fuzz-lines-").string() +
+                           std::to_string(getpid());
+        return path.size() <= TextFile::nameLength ? path
+                                                   : "zyt-fuzz-lines-" + std::to_string(getpid());
     }();
     return name;
 }
@@ -344,7 +348,6 @@ void textFileLines(const std::uint8_t* data, std::size_t size) {
     file.close();
 }
 
-
 void telnetInput(const std::uint8_t* data, std::size_t size) {
     Reader in{data, size};
     const bool utf8 = in.take() & 1;
@@ -371,7 +374,8 @@ void telnetInput(const std::uint8_t* data, std::size_t size) {
     decoder.pause();
     for (Key key : decoder.keys)
         if (!isValidKey(key)) fail("a key no PC keyboard has");
-    if (wire.find('\xff') == std::string::npos && received != wire) fail("data without a 255 changed");
+    if (wire.find('\xff') == std::string::npos && received != wire)
+        fail("data without a 255 changed");
     // Each request of three bytes is answered by at most three, a terminal
     // type question by six.
     if (answers > 2 * wire.size()) fail("more answers than requests");

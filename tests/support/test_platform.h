@@ -79,7 +79,11 @@ public:
     const std::vector<ToneEvent>& tones() const { return tones_; }
     const std::vector<std::uint64_t>& bells() const { return bells_; }
     std::size_t keysLeft() const { return keys_.size(); }
-    void clearRecord() { frames_.clear(); tones_.clear(); bells_.clear(); }
+    void clearRecord() {
+        frames_.clear();
+        tones_.clear();
+        bells_.clear();
+    }
 
     void present(const VideoBuffer& cells, int cursorX, int cursorY) override;
     bool keyWaiting() override;

@@ -29,9 +29,11 @@ TEST(ConnectionSettings, KindAndIdleOnlyOnAConnection) {
               ConnectionKind::terminal);
     EXPECT_EQ(settingsWith({{"ZYT_IDLE_SECONDS", "300"}}, true).idleSeconds, 0);
     EXPECT_EQ(settingsWith({}).idleSeconds, 0);
-    const std::pair<const char*, int> idle[] = {{"2", 2},  {"300", 300}, {"0", 0},      {"-5", 0},
-                                                {"5s", 0}, {"", 0},      {"9999999", 86400}, {"99999999999", 0}};
-    for (auto [text, seconds] : idle) EXPECT_EQ(settingsWith({{"ZYT_IDLE_SECONDS", text}}).idleSeconds, seconds) << text;
+    const std::pair<const char*, int> idle[] = {{"2", 2},           {"300", 300},      {"0", 0},
+                                                {"-5", 0},          {"5s", 0},         {"", 0},
+                                                {"9999999", 86400}, {"99999999999", 0}};
+    for (auto [text, seconds] : idle)
+        EXPECT_EQ(settingsWith({{"ZYT_IDLE_SECONDS", text}}).idleSeconds, seconds) << text;
 }
 
 TEST(ConnectionSettings, CharacterSetByOverrideThenTypeThenLocale) {
@@ -47,8 +49,10 @@ TEST(ConnectionSettings, CharacterSetByOverrideThenTypeThenLocale) {
     EXPECT_FALSE(connectionUsesUtf8(settingsWith({}), false, none));
     EXPECT_FALSE(connectionUsesUtf8(settingsWith({}, true), false, none));
     // ZYT_CHARSET overrides on every connection.
-    EXPECT_TRUE(connectionUsesUtf8(settingsWith({{"ZYT_CONNECTION", "telnet"}, {"ZYT_CHARSET", "utf8"}}), false, ansi));
-    EXPECT_FALSE(connectionUsesUtf8(settingsWith({{"ZYT_CONNECTION", "telnet"}, {"ZYT_CHARSET", "cp437"}}), true, xterm));
+    EXPECT_TRUE(connectionUsesUtf8(
+        settingsWith({{"ZYT_CONNECTION", "telnet"}, {"ZYT_CHARSET", "utf8"}}), false, ansi));
+    EXPECT_FALSE(connectionUsesUtf8(
+        settingsWith({{"ZYT_CONNECTION", "telnet"}, {"ZYT_CHARSET", "cp437"}}), true, xterm));
     EXPECT_FALSE(connectionUsesUtf8(settingsWith({{"ZYT_CHARSET", "cp437"}}), true, none));
     EXPECT_FALSE(connectionUsesUtf8(settingsWith({{"ZYT_CHARSET", "cp437"}}, true), true, none));
     EXPECT_TRUE(connectionUsesUtf8(settingsWith({{"ZYT_CHARSET", "latin1"}}), true, none));

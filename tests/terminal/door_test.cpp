@@ -80,8 +80,8 @@ public:
         std::vector<std::string> env;
         for (char** e = environ; *e; ++e) {
             std::string_view entry(*e);
-            if (entry.starts_with("LANG=") || entry.starts_with("LC_") || entry.starts_with("ZYT_SOUND_DEVICE=") ||
-                entry.starts_with("COLORTERM="))
+            if (entry.starts_with("LANG=") || entry.starts_with("LC_") ||
+                entry.starts_with("ZYT_SOUND_DEVICE=") || entry.starts_with("COLORTERM="))
                 continue;
             env.emplace_back(entry);
         }
@@ -96,7 +96,8 @@ public:
         posix_spawn_file_actions_adddup2(&actions, programIn, 0);
         posix_spawn_file_actions_adddup2(&actions, programOut, 1);
         posix_spawn_file_actions_adddup2(&actions, errors[1], 2);
-        for (int fd : {keysFd_, screenFd_, errors[0]}) posix_spawn_file_actions_addclose(&actions, fd);
+        for (int fd : {keysFd_, screenFd_, errors[0]})
+            posix_spawn_file_actions_addclose(&actions, fd);
         char program[] = ZYT_BINARY;
         char* argv[] = {program, nullptr};
         EXPECT_EQ(posix_spawn(&pid_, program, &actions, nullptr, argv, envp.data()), 0);
@@ -110,7 +111,8 @@ public:
         errorsReader_ = std::thread([this] {
             char buffer[512];
             ssize_t n;
-            while ((n = read(errorsFd_, buffer, sizeof buffer)) > 0) errors_.append(buffer, static_cast<std::size_t>(n));
+            while ((n = read(errorsFd_, buffer, sizeof buffer)) > 0)
+                errors_.append(buffer, static_cast<std::size_t>(n));
         });
     }
 
@@ -164,14 +166,16 @@ public:
             setsockopt(keysFd_, SOL_SOCKET, SO_SNDBUF, &size, sizeof size);
         std::size_t done = 0;
         for (ssize_t n; done < keys.size(); done += static_cast<std::size_t>(n))
-            if ((n = ::send(keysFd_, keys.data() + done, keys.size() - done, MSG_DONTWAIT)) <= 0) break;
+            if ((n = ::send(keysFd_, keys.data() + done, keys.size() - done, MSG_DONTWAIT)) <= 0)
+                break;
         return done;
     }
 
     // Without waiting, and leaving the status to exitStatus().
     bool ended() {
         siginfo_t info{};
-        return waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid_;
+        return waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+               info.si_pid == pid_;
     }
     void signal(int number) {
         mark();
@@ -190,13 +194,17 @@ public:
         shutdown(keysFd_, SHUT_RDWR);
     }
     // From the mark to the end of the run (once exitStatus() returned).
-    double secondsAfterMark() const { return std::chrono::duration<double>(endedAt_ - markedAt_).count(); }
+    double secondsAfterMark() const {
+        return std::chrono::duration<double>(endedAt_ - markedAt_).count();
+    }
     double cpuSecondsAfterMark() const { return cpuAtEnd_ - cpuAtMark_; }
 
     // Waits until the screen shows what `shows` looks for.
     bool waitFor(const std::function<bool(const EmulatedTerminal&)>& shows) {
         std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, patience, [&] { return shows(terminal_) || outputEnded_; }) && shows(terminal_);
+        return changed_.wait_for(lock, patience, [&] {
+            return shows(terminal_) || outputEnded_;
+        }) && shows(terminal_);
     }
 
     // The exit status; -1 (and a failure) when the program did not end by
@@ -239,7 +247,8 @@ public:
     // The bytes received once nothing more has come for `quiet`.
     std::size_t receivedWhenQuiet(std::chrono::milliseconds quiet) {
         std::unique_lock lock(mutex_);
-        for (auto start = std::chrono::steady_clock::now(); std::chrono::steady_clock::now() - start < patience;) {
+        for (auto start = std::chrono::steady_clock::now();
+             std::chrono::steady_clock::now() - start < patience;) {
             const auto silent = std::chrono::steady_clock::now() - lastByteAt_;
             if (silent >= quiet || outputEnded_) break;
             changed_.wait_for(lock, quiet - silent);
@@ -261,12 +270,15 @@ public:
             }
             rows.push_back(std::to_string(y) + ": " + glyphs + " |" + colours);
         }
-        rows.push_back("cursor " + std::to_string(terminal_.cursorX()) + "," + std::to_string(terminal_.cursorY()));
+        rows.push_back("cursor " + std::to_string(terminal_.cursorX()) + "," +
+                       std::to_string(terminal_.cursorY()));
         return rows;
     }
 
 private:
-    static double seconds(timeval t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; }
+    static double seconds(timeval t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    }
     double cpuSeconds() const {
         // utime and stime, the 14th and 15th fields, in clock ticks.
         std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
@@ -281,10 +293,12 @@ private:
     }
 
     // As many bytes as the link has passed by now.
-    std::size_t linkAllows(std::chrono::steady_clock::time_point start, std::size_t passed, std::size_t most) const {
+    std::size_t linkAllows(std::chrono::steady_clock::time_point start, std::size_t passed,
+                           std::size_t most) const {
         if (bytesPerSecond_ == 0) return most;
         for (;;) {
-            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            const double seconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             const auto allowed = static_cast<std::size_t>(seconds * bytesPerSecond_);
             if (allowed > passed) return std::min(most, allowed - passed);
             std::this_thread::sleep_for(5ms);
@@ -318,7 +332,10 @@ private:
             for (std::size_t back = 1; back <= std::min<std::size_t>(3, bytes.size()); ++back) {
                 const auto byte = static_cast<std::uint8_t>(bytes[bytes.size() - back]);
                 if ((byte & 0xC0) == 0x80) continue;  // a continuation byte
-                const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+                const std::size_t length = byte >= 0xF0   ? 4
+                                           : byte >= 0xE0 ? 3
+                                           : byte >= 0xC0 ? 2
+                                                          : 1;
                 if (length > back) whole = bytes.size() - back;
                 break;
             }
@@ -351,10 +368,12 @@ private:
 };
 
 // The rows where two screens differ, as each shows them.
-std::string differences(const std::vector<std::string>& shown, const std::vector<std::string>& expected) {
+std::string differences(const std::vector<std::string>& shown,
+                        const std::vector<std::string>& expected) {
     std::string rows;
     for (std::size_t i = 0; i < shown.size() && i < expected.size(); ++i)
-        if (shown[i] != expected[i]) rows += "\n  shown:    " + shown[i] + "\n  expected: " + expected[i];
+        if (shown[i] != expected[i])
+            rows += "\n  shown:    " + shown[i] + "\n  expected: " + expected[i];
     return rows;
 }
 
@@ -364,8 +383,8 @@ std::u32string textAt(const EmulatedTerminal& t, int x, int y, int length) {
     return text;
 }
 
-const std::u32string labels[] = {U"Apply As Node", U"Read The Rules", U"Check Out The Subs", U"NodeList",
-                                 U"Exit To Dos"};
+const std::u32string labels[] = {U"Apply As Node", U"Read The Rules", U"Check Out The Subs",
+                                 U"NodeList", U"Exit To Dos"};
 
 // The menu with this item highlighted: its label in white in the box.
 std::function<bool(const EmulatedTerminal&)> menuAt(int item) {
@@ -373,7 +392,8 @@ std::function<bool(const EmulatedTerminal&)> menuAt(int item) {
         const EmulatedTerminal::Cell first = t.cell(29, 13 + item);
         return textAt(t, 29, 14, 13) == labels[0] && first.foreground.rgb == white &&
                first.foreground.kind == EmulatedTerminal::Colour::palette &&
-               (item == 4 || textAt(t, 29, 13 + item, static_cast<int>(labels[item - 1].size())) == labels[item - 1]);
+               (item == 4 || textAt(t, 29, 13 + item, static_cast<int>(labels[item - 1].size())) ==
+                                 labels[item - 1]);
     };
 }
 
@@ -396,9 +416,11 @@ bool showsText(const EmulatedTerminal& t, const std::u32string& text) {
 void reachFirstField(DoorRun& run) {
     reachMenu(run);
     run.send("\r");
-    ASSERT_TRUE(run.waitFor([](const EmulatedTerminal& t) { return showsText(t, U"illegal activity?"); }));
+    ASSERT_TRUE(
+        run.waitFor([](const EmulatedTerminal& t) { return showsText(t, U"illegal activity?"); }));
     run.send("y");
-    ASSERT_TRUE(run.waitFor([](const EmulatedTerminal& t) { return showsText(t, U"Enter To Start The Fun"); }));
+    ASSERT_TRUE(run.waitFor(
+        [](const EmulatedTerminal& t) { return showsText(t, U"Enter To Start The Fun"); }));
     run.send("\r");
     ASSERT_TRUE(run.waitFor([](const EmulatedTerminal& t) {
         return showsText(t, U"What Is Your Handle?") && t.cursorX() == 2 && t.cursorY() == 20;
@@ -448,7 +470,8 @@ TEST_F(Door, ThroughASocketPairInCp437) {
     run.send(exitToDosAndCredits);
     EXPECT_EQ(run.exitStatus(), 0);
     EXPECT_EQ(run.errors(), "");
-    EXPECT_EQ(run.output().find("\xe2\x94"), std::string::npos) << "UTF-8 box drawing in a CP437 run";
+    EXPECT_EQ(run.output().find("\xe2\x94"), std::string::npos)
+        << "UTF-8 box drawing in a CP437 run";
 }
 
 TEST_F(Door, TheEndOfTheInputEndsTheRunQuietly) {
@@ -470,7 +493,8 @@ TEST_F(Door, KeysSentBeforeTheEndAreUsedFirst) {
 
 TEST_F(Door, ACallerWhoStopsListeningEndsTheRunWithoutSigpipe) {
     DoorRun run(Line::socket, "C.UTF-8");
-    ASSERT_TRUE(run.waitFor([](const EmulatedTerminal& t) { return t.cursorY() > 1 || t.cursorX() > 1; }));
+    ASSERT_TRUE(
+        run.waitFor([](const EmulatedTerminal& t) { return t.cursorY() > 1 || t.cursorX() > 1; }));
     run.stopListening();  // while the welcome is animated
     EXPECT_EQ(run.exitStatus(), 129);
     EXPECT_EQ(run.errors(), "");
@@ -520,8 +544,10 @@ TEST_F(Door, AHangupEndsTheRunAtOnceWhateverKeysAreUnread) {
         }
         run.hangUp();
         EXPECT_EQ(run.exitStatus(), 129);
-        std::printf("%zu keys sent, %s: the run ended %.3f s after the hangup, using %.2f s of CPU\n", sent,
-                    atField ? "at a full field" : "at the menu", run.secondsAfterMark(), run.cpuSecondsAfterMark());
+        std::printf(
+            "%zu keys sent, %s: the run ended %.3f s after the hangup, using %.2f s of CPU\n", sent,
+            atField ? "at a full field" : "at the menu", run.secondsAfterMark(),
+            run.cpuSecondsAfterMark());
         EXPECT_LT(run.secondsAfterMark(), 1.0);
         EXPECT_LT(run.cpuSecondsAfterMark(), 1.0);
         EXPECT_EQ(run.errors(), "");
@@ -581,14 +607,17 @@ TEST_F(Door, ASlowLinkStaysAFewFramesBehindTheKeysAndEndsOnTheExactScreen) {
     const std::size_t atLastKey = slow.received();
     const std::size_t behind = slow.receivedWhenQuiet(500ms) - atLastKey;
     fast.receivedWhenQuiet(100ms);
-    std::printf("after the last key the slow caller received %zu more bytes (%.2f s at 9,600 bit/s)\n", behind,
-                static_cast<double>(behind) / modem);
+    std::printf(
+        "after the last key the slow caller received %zu more bytes (%.2f s at 9,600 bit/s)\n",
+        behind, static_cast<double>(behind) / modem);
     EXPECT_LT(behind, 1200u) << "a few repaints of the menu (at most 280 bytes each)";
     EXPECT_EQ(differences(slow.screen(), fast.screen()), "") << "the menu after the keys";
 
     // A transition and a revealed question: a burst beyond the link.
     both("\r");
-    const auto question = [](const EmulatedTerminal& t) { return showsText(t, U"illegal activity?"); };
+    const auto question = [](const EmulatedTerminal& t) {
+        return showsText(t, U"illegal activity?");
+    };
     ASSERT_TRUE(fast.waitFor(question));
     ASSERT_TRUE(slow.waitFor(question));
     fast.receivedWhenQuiet(300ms);
@@ -606,7 +635,8 @@ TEST_F(Door, ASlowLinkStaysAFewFramesBehindTheKeysAndEndsOnTheExactScreen) {
 // the caller's socket itself (nofork), so a hangup is the program's own to
 // see and it ends with 129, where a socat in between would end it with
 // SIGTERM and log a broken pipe.
-const std::string readmeListener = "socat TCP-LISTEN:2323,reuseaddr,fork EXEC:/usr/local/bin/zyt-door,nofork";
+const std::string readmeListener =
+    "socat TCP-LISTEN:2323,reuseaddr,fork EXEC:/usr/local/bin/zyt-door,nofork";
 
 TEST_F(Door, TheReadmesSocatListenerHandsTheProgramTheSocket) {
     EXPECT_NE(readWholeFile(ZYT_SOURCE_DIR "/README.md").find(readmeListener), std::string::npos)
@@ -643,11 +673,13 @@ TEST_F(Door, TheReadmesSocatListenerHandsTheProgramTheSocket) {
     }
     ASSERT_GE(caller, 0) << "socat does not listen";
     pollfd screen{caller, POLLIN, 0};
-    EXPECT_EQ(poll(&screen, 1, static_cast<int>(std::chrono::milliseconds(patience).count())), 1) << "no welcome";
+    EXPECT_EQ(poll(&screen, 1, static_cast<int>(std::chrono::milliseconds(patience).count())), 1)
+        << "no welcome";
     close(caller);  // the caller hangs up
 
     int status = 0;
-    for (auto waited = 0ms; waited < patience && waitpid(pid, &status, WNOHANG) != pid; waited += 10ms)
+    for (auto waited = 0ms; waited < patience && waitpid(pid, &status, WNOHANG) != pid;
+         waited += 10ms)
         std::this_thread::sleep_for(10ms);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 129) << "status " << status;
     if (!WIFEXITED(status) && !WIFSIGNALED(status)) {
@@ -656,7 +688,8 @@ TEST_F(Door, TheReadmesSocatListenerHandsTheProgramTheSocket) {
     }
     std::string logged;
     char buffer[512];
-    for (ssize_t n; (n = read(errors[0], buffer, sizeof buffer)) > 0;) logged.append(buffer, static_cast<std::size_t>(n));
+    for (ssize_t n; (n = read(errors[0], buffer, sizeof buffer)) > 0;)
+        logged.append(buffer, static_cast<std::size_t>(n));
     close(errors[0]);
     EXPECT_EQ(logged, "");
 }

@@ -24,18 +24,21 @@ public:
     };
 
     // `palette`: the 16 SGR colours, by ANSI number (0 black, 1 red ...).
-    EmulatedTerminal(int columns, int rows, const std::uint32_t (&palette)[16]) : vt_(vterm_new(rows, columns)) {
+    EmulatedTerminal(int columns, int rows, const std::uint32_t (&palette)[16])
+        : vt_(vterm_new(rows, columns)) {
         vterm_set_utf8(vt_, 1);
         screen_ = vterm_obtain_screen(vt_);
         static const VTermScreenCallbacks callbacks = [] {
             VTermScreenCallbacks c{};
             c.settermprop = [](VTermProp prop, VTermValue* value, void* self) {
-                if (prop == VTERM_PROP_CURSORVISIBLE) static_cast<EmulatedTerminal*>(self)->cursorVisible_ = value->boolean;
+                if (prop == VTERM_PROP_CURSORVISIBLE)
+                    static_cast<EmulatedTerminal*>(self)->cursorVisible_ = value->boolean;
                 return 1;
             };
             c.moverect = [](VTermRect dest, VTermRect src, void* self) {
                 auto* terminal = static_cast<EmulatedTerminal*>(self);
-                if (dest.start_row != src.start_row && !terminal->scrollAsked_) ++terminal->scrolls_;
+                if (dest.start_row != src.start_row && !terminal->scrollAsked_)
+                    ++terminal->scrolls_;
                 return 1;
             };
             c.sb_pushline = [](int, const VTermScreenCell*, void* self) {
@@ -70,8 +73,8 @@ public:
     Cell cell(int column, int row) const {
         VTermScreenCell c;
         vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &c);
-        return {c.chars[0] ? static_cast<char32_t>(c.chars[0]) : U' ', c.width, colour(c.fg), colour(c.bg),
-                c.attrs.blink != 0};
+        return {c.chars[0] ? static_cast<char32_t>(c.chars[0]) : U' ', c.width, colour(c.fg),
+                colour(c.bg), c.attrs.blink != 0};
     }
     int cursorX() const { return cursor().col + 1; }
     int cursorY() const { return cursor().row + 1; }
@@ -92,7 +95,8 @@ private:
         return pos;
     }
     Colour colour(VTermColor c) const {
-        if (VTERM_COLOR_IS_DEFAULT_FG(&c) || VTERM_COLOR_IS_DEFAULT_BG(&c)) return {Colour::terminalDefault, 0};
+        if (VTERM_COLOR_IS_DEFAULT_FG(&c) || VTERM_COLOR_IS_DEFAULT_BG(&c))
+            return {Colour::terminalDefault, 0};
         Colour::Kind kind = VTERM_COLOR_IS_INDEXED(&c) ? Colour::palette : Colour::direct;
         vterm_screen_convert_color_to_rgb(screen_, &c);
         return {kind, static_cast<std::uint32_t>(c.rgb.red << 16 | c.rgb.green << 8 | c.rgb.blue)};

@@ -48,7 +48,8 @@ struct Connection {
         std::string all;
         char buffer[4096];
         ssize_t n;
-        while ((n = recv(caller, buffer, sizeof buffer, MSG_DONTWAIT)) > 0) all.append(buffer, std::size_t(n));
+        while ((n = recv(caller, buffer, sizeof buffer, MSG_DONTWAIT)) > 0)
+            all.append(buffer, std::size_t(n));
         return all;
     }
     void hangUp() {
@@ -58,7 +59,8 @@ struct Connection {
 };
 
 std::string windowSize(int columns, int rows) {
-    return iac + sb + naws + std::string{char(columns >> 8), char(columns), char(rows >> 8), char(rows)} + iac + se;
+    return iac + sb + naws +
+           std::string{char(columns >> 8), char(columns), char(rows >> 8), char(rows)} + iac + se;
 }
 
 TEST(NetworkSession, TelnetBetweenTheConnectionAndTheKeys) {
@@ -66,8 +68,8 @@ TEST(NetworkSession, TelnetBetweenTheConnectionAndTheKeys) {
     RecordingPainter painter;
     // The caller's answers are there before the session starts: it takes
     // them while it negotiates and does not wait out its second.
-    line.send(iac + will + naws + windowSize(60, 20) + iac + will + ttype + iac + sb + ttype + std::string("\0ANSI", 5) +
-              iac + se + "ab");
+    line.send(iac + will + naws + windowSize(60, 20) + iac + will + ttype + iac + sb + ttype +
+              std::string("\0ANSI", 5) + iac + se + "ab");
     const auto started = Clock::now();
     TerminalSession session({line.program, line.program, true, true, 0}, painter);
     EXPECT_LT(Clock::now() - started, 900ms);

@@ -57,7 +57,11 @@ TEST(RendererBytes, ChangesFromAScreenOfLetters) {
          43,
          12,
          "\x1b[12;40HXxY"},
-        {"a longer gap is jumped", {{40, 12, 'X', 0x07}, {50, 12, 'Y', 0x07}}, 51, 12, "\x1b[12;40HX\x1b[9CY"},
+        {"a longer gap is jumped",
+         {{40, 12, 'X', 0x07}, {50, 12, 'Y', 0x07}},
+         51,
+         12,
+         "\x1b[12;40HX\x1b[9CY"},
         {"a gap in another colour is jumped",
          {{40, 12, 'X', 0x07}, {41, 12, 'x', 0x0F}, {42, 12, 'x', 0x0F}},
          43,
@@ -71,7 +75,11 @@ TEST(RendererBytes, ChangesFromAScreenOfLetters) {
         {"the foreground only", {{40, 12, 'X', 0x0C}}, 41, 12, "\x1b[12;40H\x1b[91mX"},
         {"the background only", {{40, 12, 'X', 0x17}}, 41, 12, "\x1b[12;40H\x1b[44mX"},
         {"blink only", {{40, 12, 'X', 0x87}}, 41, 12, "\x1b[12;40H\x1b[5mX"},
-        {"PC red and brown are ANSI red and yellow", {{40, 12, 'X', 0x46}}, 41, 12, "\x1b[12;40H\x1b[33;41mX"},
+        {"PC red and brown are ANSI red and yellow",
+         {{40, 12, 'X', 0x46}},
+         41,
+         12,
+         "\x1b[12;40H\x1b[33;41mX"},
         {"colours back for the next cell",
          {{40, 12, 'X', 0x1E}, {41, 12, 'Y', 0x07}},
          42,
@@ -83,14 +91,22 @@ TEST(RendererBytes, ChangesFromAScreenOfLetters) {
          12,
          "\x1b[12;40H\x1b[38;2;255;85;85;48;2;170;85;0mX",
          {true, true}},
-        {"a picture as UTF-8", {{40, 12, 1, 0x07}, {41, 12, 196, 0x07}}, 1, 1, "\x1b[12;40H\u263A\x1b[41G\u2500\x1b[H"},
+        {"a picture as UTF-8",
+         {{40, 12, 1, 0x07}, {41, 12, 196, 0x07}},
+         1,
+         1,
+         "\x1b[12;40H\u263A\x1b[41G\u2500\x1b[H"},
         {"raw code page 437, a control as its stand-in",
          {{40, 12, 1, 0x07}, {41, 12, 196, 0x07}},
          42,
          12,
          "\x1b[12;40Ho\xC4",
          {false, false}},
-        {"a doubtful glyph placed again after", {{40, 12, 3, 0x07}, {41, 12, 'Y', 0x07}}, 42, 12, "\x1b[12;40H\u2665\x1b[41GY"},
+        {"a doubtful glyph placed again after",
+         {{40, 12, 3, 0x07}, {41, 12, 'Y', 0x07}},
+         42,
+         12,
+         "\x1b[12;40H\u2665\x1b[41GY"},
         {"the last column of a row", {{80, 12, 'X', 0x07}}, 1, 13, "\x1b[12;80HX\r\n"},
         {"the bottom-right cell is pushed into place",
          {{80, 25, 'X', 0x07}},
@@ -142,7 +158,8 @@ TEST(RendererBytes, AFullRepaintWritesEachRowThrough) {
     for (int y = 1; y <= 24; ++y) rows += std::string(80, ' ') + "\r\n";
     rows += std::string(79, ' ') + "\b\x1b[@ ";  // the bottom-right cell pushed into place
     // Hidden cursor while drawing, one colour change, each row through, home.
-    EXPECT_EQ(renderer.frame(filled(' ', 0x07), 1, 1), "\x1b[?25l\x1b[40m" + rows + "\x1b[H\x1b[?25h");
+    EXPECT_EQ(renderer.frame(filled(' ', 0x07), 1, 1),
+              "\x1b[?25l\x1b[40m" + rows + "\x1b[H\x1b[?25h");
 }
 
 TEST(RendererBytes, InvalidateRepaintsAndResizeClearsFirst) {
@@ -158,7 +175,8 @@ TEST(RendererBytes, InvalidateRepaintsAndResizeClearsFirst) {
     renderer.resize(80, 25);
     std::string afterResize = renderer.frame(cells, 1, 1);
     EXPECT_NE(afterResize.find("\x1b[2J"), std::string::npos);
-    EXPECT_EQ(std::count(afterResize.begin(), afterResize.end(), 'x'), 2000) << "the same screen, every cell again";
+    EXPECT_EQ(std::count(afterResize.begin(), afterResize.end(), 'x'), 2000)
+        << "the same screen, every cell again";
     EXPECT_EQ(renderer.frame(cells, 1, 1), "");
 }
 
@@ -175,7 +193,8 @@ TEST(RendererBytes, MovedRowsAreScrolled) {
     std::string up = renderer.frame(cells, 1, 25);
     EXPECT_EQ(up.substr(0, 16), "\x1b[1;25r\x1b[25H\n\x1b[r");
     EXPECT_LT(up.size(), 120u);
-    std::copy_backward(cells.begin() + 10 * 160, cells.begin() + 24 * 160, cells.end());  // rows 11-24 down one
+    std::copy_backward(cells.begin() + 10 * 160, cells.begin() + 24 * 160,
+                       cells.end());  // rows 11-24 down one
     std::string down = renderer.frame(cells, 1, 25);
     EXPECT_EQ(down.substr(0, 18), "\x1b[11;25r\x1b[11H\x1bM\x1b[r");
     EXPECT_LT(down.size(), 160u);
@@ -197,7 +216,8 @@ TEST(RendererBytes, RowsBroughtInBlankAreWrittenOnlyWithoutBackgroundErase) {
         {false, 0x07, "\x1b[1;25r\x1b[25H\n\x1b[r", true},
     };
     for (const ScrollCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << "backgroundErase " << c.backgroundErase << ", attr " << int(c.newRowAttr));
+        SCOPED_TRACE(testing::Message()
+                     << "backgroundErase " << c.backgroundErase << ", attr " << int(c.newRowAttr));
         Renderer renderer({true, false, c.backgroundErase});
         renderer.resize(80, 25);
         renderer.start();

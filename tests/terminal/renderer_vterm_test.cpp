@@ -44,7 +44,8 @@ bool isBlank(std::uint8_t b) { return b == 0 || b == 32 || b == 255; }
 bool doubtfulWidth(std::uint8_t b) {
     static const auto doubtful = [] {
         std::array<bool, 256> table{};
-        for (int i = 0; i < 256; ++i) table[i] = !terminalGlyph(static_cast<std::uint8_t>(i), true).steadyWidth;
+        for (int i = 0; i < 256; ++i)
+            table[i] = !terminalGlyph(static_cast<std::uint8_t>(i), true).steadyWidth;
         return table;
     }();
     return doubtful[b];
@@ -87,7 +88,8 @@ std::string strayControls(std::string_view bytes) {
     std::string found;
     for (char c : bytes) {
         auto b = static_cast<std::uint8_t>(c);
-        if ((b < 32 && b != 27 && b != '\r' && b != '\n' && b != '\b') || b == 127) found += std::to_string(b) + " ";
+        if ((b < 32 && b != 27 && b != '\r' && b != '\n' && b != '\b') || b == 127)
+            found += std::to_string(b) + " ";
     }
     return found;
 }
@@ -97,7 +99,8 @@ std::string strayControls(std::string_view bytes) {
 // there could wrap or scroll).
 std::string earlierRowText(int row, int columns) {
     std::string text = "$ earlier output, row " + std::to_string(row) + " ";
-    while (static_cast<int>(text.size()) < columns - 1) text += static_cast<char>('a' + (row + text.size()) % 26);
+    while (static_cast<int>(text.size()) < columns - 1)
+        text += static_cast<char>('a' + (row + text.size()) % 26);
     return text.substr(0, static_cast<std::size_t>(columns - 1)) + " ";
 }
 
@@ -105,8 +108,13 @@ enum class Start { cleared, keepingPicture };
 
 class Harness {
 public:
-    Harness(TerminalStyle style, int columns, int rows, bool wideDoubtful = false, Start start = Start::cleared)
-        : style_(style), columns_(columns), rows_(rows), wideDoubtful_(wideDoubtful), renderer_(style),
+    Harness(TerminalStyle style, int columns, int rows, bool wideDoubtful = false,
+            Start start = Start::cleared)
+        : style_(style),
+          columns_(columns),
+          rows_(rows),
+          wideDoubtful_(wideDoubtful),
+          renderer_(style),
           terminal_(columns, rows, vgaByAnsi) {
         renderer_.resize(columns, rows);
         if (start == Start::cleared) {
@@ -115,8 +123,9 @@ public:
         }
         std::string earlier;
         for (int row = 1; row <= rows; ++row)
-            earlier += "\x1b[" + std::to_string(row) + "H\x1b[" + std::to_string(31 + row % 7) + "m" +
-                       earlierRowText(row, columns).substr(0, static_cast<std::size_t>(columns - 1));
+            earlier +=
+                "\x1b[" + std::to_string(row) + "H\x1b[" + std::to_string(31 + row % 7) + "m" +
+                earlierRowText(row, columns).substr(0, static_cast<std::size_t>(columns - 1));
         terminal_.feed(earlier + "\x1b[m");
         feed(renderer_.startKeepingPicture());
     }
@@ -147,7 +156,8 @@ public:
         // A scroll the renderer asks for stands between setting the scroll
         // margins and resetting them; any other scroll is a fault.
         std::string_view rest = seen;
-        for (std::size_t start = marginsAt(rest); start != std::string_view::npos; start = marginsAt(rest)) {
+        for (std::size_t start = marginsAt(rest); start != std::string_view::npos;
+             start = marginsAt(rest)) {
             std::size_t end = rest.find("\x1b[r", start);
             ASSERT_NE(end, std::string_view::npos) << "margins left set";
             terminal_.feed(rest.substr(0, start));
@@ -180,25 +190,33 @@ public:
         for (int y = earlierRows + 1; y <= shownRows(); ++y)
             for (int x = 1; x <= shownColumns(); ++x) {
                 if (nearDoubtful(x, y)) continue;
-                std::uint8_t ch = shot.cells[cellOffset(x, y)], attr = shot.cells[cellOffset(x, y) + 1];
+                std::uint8_t ch = shot.cells[cellOffset(x, y)],
+                             attr = shot.cells[cellOffset(x, y) + 1];
                 auto cell = terminal_.cell(x, y);
                 if (cell.glyph != expectedGlyph(ch, style_.utf8) || cell.width != 1)
-                    report(x, y, "glyph " + std::to_string(cell.glyph) + " for byte " + std::to_string(ch));
+                    report(
+                        x, y,
+                        "glyph " + std::to_string(cell.glyph) + " for byte " + std::to_string(ch));
                 if (!(cell.background == colour(attr >> 4 & 7)))
                     report(x, y, "background of attribute " + std::to_string(attr));
                 if (isBlank(ch)) continue;
                 if (!(cell.foreground == colour(attr & 15)))
                     report(x, y, "foreground of attribute " + std::to_string(attr));
-                if (cell.blink != (attr >= 128)) report(x, y, "blink of attribute " + std::to_string(attr));
+                if (cell.blink != (attr >= 128))
+                    report(x, y, "blink of attribute " + std::to_string(attr));
             }
-        if (noticeRow() && columns_ >= 40 && rowText(noticeRow()).find("enlarge") == std::string::npos)
+        if (noticeRow() && columns_ >= 40 &&
+            rowText(noticeRow()).find("enlarge") == std::string::npos)
             report(1, noticeRow(), "no notice to enlarge the terminal");
         // Beyond the screen and the notice the terminal is as the start left it.
         for (int y = 1; y <= rows_; ++y)
             for (int x = 1; x <= columns_; ++x) {
-                if ((x <= shownColumns() && y <= shownRows()) || y == noticeRow() || nearDoubtful(x, y)) continue;
+                if ((x <= shownColumns() && y <= shownRows()) || y == noticeRow() ||
+                    nearDoubtful(x, y))
+                    continue;
                 auto cell = terminal_.cell(x, y);
-                if (cell.glyph != U' ' || cell.background.kind != EmulatedTerminal::Colour::terminalDefault)
+                if (cell.glyph != U' ' ||
+                    cell.background.kind != EmulatedTerminal::Colour::terminalDefault)
                     report(x, y, "touched outside the screen");
             }
         bool cursorShown = shot.x <= shownColumns() && shot.y <= shownRows();
@@ -221,18 +239,22 @@ public:
 
 private:
     EmulatedTerminal::Colour colour(int pc) const {
-        return {style_.truecolor ? EmulatedTerminal::Colour::direct : EmulatedTerminal::Colour::palette, vgaByPc[pc]};
+        return {
+            style_.truecolor ? EmulatedTerminal::Colour::direct : EmulatedTerminal::Colour::palette,
+            vgaByPc[pc]};
     }
     // Where the scroll margins are set ("ESC [ top ; bottom r").
     static std::size_t marginsAt(std::string_view bytes) {
-        for (std::size_t at = bytes.find("\x1b["); at != std::string_view::npos; at = bytes.find("\x1b[", at + 1)) {
+        for (std::size_t at = bytes.find("\x1b["); at != std::string_view::npos;
+             at = bytes.find("\x1b[", at + 1)) {
             std::size_t i = at + 2;
             auto digits = [&] {
                 std::size_t from = i;
                 while (i < bytes.size() && bytes[i] >= '0' && bytes[i] <= '9') ++i;
                 return i > from;
             };
-            if (digits() && i < bytes.size() && bytes[i++] == ';' && digits() && i < bytes.size() && bytes[i] == 'r')
+            if (digits() && i < bytes.size() && bytes[i++] == ';' && digits() && i < bytes.size() &&
+                bytes[i] == 'r')
                 return at;
         }
         return std::string_view::npos;
@@ -244,7 +266,8 @@ private:
             if (!everDoubtful_[at]) continue;
             int y = static_cast<int>(at / 80) + 1;
             if (y < top || y > bottom) moved[at] = true;
-            else if (y + shift >= top && y + shift <= bottom) moved[at + static_cast<std::size_t>(shift * 80)] = true;
+            else if (y + shift >= top && y + shift <= bottom)
+                moved[at + static_cast<std::size_t>(shift * 80)] = true;
         }
         everDoubtful_ = moved;
     }
@@ -254,7 +277,8 @@ private:
         if (y > 25) return false;
         for (int dx = -1; dx <= 1; ++dx) {
             int nx = x + dx;
-            if (nx >= 1 && nx <= 80 && everDoubtful_[static_cast<std::size_t>(y - 1) * 80 + nx - 1]) return true;
+            if (nx >= 1 && nx <= 80 && everDoubtful_[static_cast<std::size_t>(y - 1) * 80 + nx - 1])
+                return true;
         }
         return false;
     }
@@ -324,7 +348,8 @@ void movedRows() {
         gotoXY(1, static_cast<std::uint8_t>(y));
         setTextColor(static_cast<std::uint8_t>(1 + y % 15));
         setTextBackground(static_cast<std::uint8_t>(y % 3));
-        writeText(cp437(tag + " row " + std::to_string(y) + " ─── ☺ " + std::string(static_cast<std::size_t>(y), '#')));
+        writeText(cp437(tag + " row " + std::to_string(y) + " ─── ☺ " +
+                        std::string(static_cast<std::size_t>(y), '#')));
     };
     for (int y = 1; y <= 25; ++y) writeRow(y, "first");
     presentScreen();
@@ -369,8 +394,11 @@ void randomScreens() {
         for (int i = 0; i < count; ++i) {
             std::size_t cell = kind == 0 ? i : kind < 7 ? pick(2000) : (at + i) % 2000;
             int glyphKind = pick(8);
-            videoBuffer[cell * 2] = static_cast<std::uint8_t>(glyphKind == 0 ? pick(256) : glyphKind < 4 ? ' ' : 'a' + pick(26));
-            videoBuffer[cell * 2 + 1] = pick(5) == 0 ? static_cast<std::uint8_t>(pick(256)) : usual[pick(4)];
+            videoBuffer[cell * 2] = static_cast<std::uint8_t>(glyphKind == 0  ? pick(256)
+                                                              : glyphKind < 4 ? ' '
+                                                                              : 'a' + pick(26));
+            videoBuffer[cell * 2 + 1] =
+                pick(5) == 0 ? static_cast<std::uint8_t>(pick(256)) : usual[pick(4)];
         }
         gotoXY(static_cast<std::uint8_t>(1 + pick(80)), static_cast<std::uint8_t>(1 + pick(25)));
         presentScreen();
@@ -412,7 +440,8 @@ void PrintTo(const SceneCase& c, std::ostream* os) { *os << c.name; }
 void PrintTo(const StyleCase& c, std::ostream* os) { *os << c.name; }
 void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.columns << "x" << c.rows; }
 
-class SceneOnTerminal : public ::testing::TestWithParam<std::tuple<SceneCase, StyleCase, SizeCase>> {
+class SceneOnTerminal
+    : public ::testing::TestWithParam<std::tuple<SceneCase, StyleCase, SizeCase>> {
 protected:
     std::vector<Shot> record(void (*script)()) {
         startConsole(platform);
@@ -432,7 +461,8 @@ TEST_P(SceneOnTerminal, ShowsEveryFrame) {
     for (std::size_t i = 0; i < shots.size(); ++i) {
         harness.show(shots[i]);
         ASSERT_EQ(harness.differences(shots[i]), "") << "frame " << i;
-        ASSERT_EQ(harness.renderer().frame(shots[i].cells, shots[i].x, shots[i].y), "") << "frame " << i << " again";
+        ASSERT_EQ(harness.renderer().frame(shots[i].cells, shots[i].x, shots[i].y), "")
+            << "frame " << i << " again";
     }
 }
 
@@ -443,7 +473,8 @@ std::string sceneName(const ::testing::TestParamInfo<SceneOnTerminal::ParamType>
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderer, SceneOnTerminal,
-                         ::testing::Combine(::testing::ValuesIn(scenes), ::testing::ValuesIn(styles),
+                         ::testing::Combine(::testing::ValuesIn(scenes),
+                                            ::testing::ValuesIn(styles),
                                             ::testing::ValuesIn(sizes)),
                          sceneName);
 
@@ -463,14 +494,16 @@ TEST_F(RendererOnTerminal, TheEmulatorReportsAScroll) {
 TEST_F(RendererOnTerminal, RepaintsAfterEveryResize) {
     Harness harness({true, false}, 80, 25);
     std::mt19937 random(25);
-    constexpr SizeCase steps[] = {{80, 25}, {60, 20}, {100, 30}, {79, 40}, {1, 1}, {120, 25}, {80, 24}, {80, 25}};
+    constexpr SizeCase steps[] = {{80, 25}, {60, 20},  {100, 30}, {79, 40},
+                                  {1, 1},   {120, 25}, {80, 24},  {80, 25}};
     for (const SizeCase& size : steps) {
         harness.resize(size.columns, size.rows);
         for (std::size_t i = 0; i < screenCells; ++i) {
             videoBuffer[i * 2] = static_cast<std::uint8_t>(random());
             videoBuffer[i * 2 + 1] = static_cast<std::uint8_t>(random());
         }
-        gotoXY(static_cast<std::uint8_t>(1 + random() % 80), static_cast<std::uint8_t>(1 + random() % 25));
+        gotoXY(static_cast<std::uint8_t>(1 + random() % 80),
+               static_cast<std::uint8_t>(1 + random() % 25));
         harness.show(now());
         ASSERT_EQ(harness.differences(now()), "") << size.columns << "x" << size.rows;
     }
@@ -489,7 +522,8 @@ TEST_F(RendererOnTerminal, FinishLeavesThePictureTheCursorAndPlainColours) {
         EXPECT_EQ(harness.terminal().cursorX(), 21);
         EXPECT_EQ(harness.terminal().cursorY(), 1);
         EXPECT_EQ(harness.rowText(1).substr(0, 20), "A prompt comes here:");
-        EXPECT_EQ(harness.rowText(size.rows).find("enlarge"), std::string::npos) << "the notice stays";
+        EXPECT_EQ(harness.rowText(size.rows).find("enlarge"), std::string::npos)
+            << "the notice stays";
         harness.feed("$");  // the shell's prompt, in the terminal's own colours
         auto cell = harness.terminal().cell(21, 1);
         EXPECT_EQ(cell.glyph, U'$');
@@ -529,14 +563,15 @@ private:
 TEST(RendererOnTerminalKeepingItsPicture, TheFirstWipeScrollsTheEarlierPictureAway) {
     for (SizeCase size : {SizeCase{80, 25}, SizeCase{100, 30}, SizeCase{80, 24}, SizeCase{60, 20}})
         for (const StyleCase& style : {styles[0], styles[4]}) {
-            SCOPED_TRACE(testing::Message() << size.columns << "x" << size.rows << " " << style.name);
+            SCOPED_TRACE(testing::Message()
+                         << size.columns << "x" << size.rows << " " << style.name);
             Harness harness(style.style, size.columns, size.rows, false, Start::keepingPicture);
             int wipeFrames = 0, laterFrames = 0;
             LiveTerminal* live = nullptr;
             auto check = [&](const Shot& shot) {
-                const bool wiping = std::all_of(shot.cells.begin(), shot.cells.end(), [i = 0](std::uint8_t b) mutable {
-                    return b == (i++ % 2 ? 0x07 : ' ');
-                });
+                const bool wiping = std::all_of(
+                    shot.cells.begin(), shot.cells.end(),
+                    [i = 0](std::uint8_t b) mutable { return b == (i++ % 2 ? 0x07 : ' '); });
                 if (!wiping) {
                     ++laterFrames;
                     ASSERT_EQ(harness.differences(shot), "") << "after the wipe";
@@ -546,10 +581,13 @@ TEST(RendererOnTerminalKeepingItsPicture, TheFirstWipeScrollsTheEarlierPictureAw
                 const int steps = static_cast<int>(live->rowsRemoved.size());
                 const int earlierRows = std::max(harness.shownRows() - steps, 0);
                 for (int row = 1; row <= earlierRows; ++row)
-                    ASSERT_EQ(harness.rowText(row).substr(0, static_cast<std::size_t>(harness.shownColumns())),
-                              earlierRowText(row + steps, harness.width()).substr(0, static_cast<std::size_t>(harness.shownColumns())))
+                    ASSERT_EQ(harness.rowText(row).substr(
+                                  0, static_cast<std::size_t>(harness.shownColumns())),
+                              earlierRowText(row + steps, harness.width())
+                                  .substr(0, static_cast<std::size_t>(harness.shownColumns())))
                         << "row " << row << " after " << steps << " steps";
-                ASSERT_EQ(harness.differences(shot, earlierRows), "") << "after " << steps << " steps";
+                ASSERT_EQ(harness.differences(shot, earlierRows), "")
+                    << "after " << steps << " steps";
             };
             LiveTerminal platform(harness, check);
             live = &platform;
@@ -595,8 +633,8 @@ TEST_F(RendererOnTerminal, WideDrawnGlyphsShiftNothing) {
                 const Frame& f = platform.frames()[i];
                 Shot shot{f.cells, f.cursorX, f.cursorY};
                 harness.show(shot);
-                ASSERT_EQ(harness.differences(shot), "") << scene.name << " " << size.columns << "x" << size.rows
-                                                         << " frame " << i;
+                ASSERT_EQ(harness.differences(shot), "")
+                    << scene.name << " " << size.columns << "x" << size.rows << " frame " << i;
             }
         }
 }

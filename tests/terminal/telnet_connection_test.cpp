@@ -31,8 +31,8 @@ std::string terminalType(const std::string& name) { return subnegotiation(ttype,
 
 TEST(TelnetConnection, OpensAsABoardDoes) {
     TelnetConnection telnet;
-    EXPECT_EQ(telnet.takeOutgoing(), iac + will + echo + iac + will + sga + iac + will + binary + iac + doo + binary +
-                                         iac + doo + naws + iac + doo + ttype);
+    EXPECT_EQ(telnet.takeOutgoing(), iac + will + echo + iac + will + sga + iac + will + binary +
+                                         iac + doo + binary + iac + doo + naws + iac + doo + ttype);
     EXPECT_EQ(telnet.takeOutgoing(), "");
     EXPECT_FALSE(telnet.settled());
 }
@@ -60,9 +60,14 @@ const std::vector<InputCase> inputCases = {
     {"plain keys", "ab\x1b[A", {'a', 'b', 0, 72}},
     {"IAC IAC is the byte 255", "a" + iac + iac + "b", {'a', 255, 'b'}},
     {"CR NUL and CR LF are one Enter", "\r\0x\r\ny\r"s, {13, 'x', 13, 'y', 13}},
-    {"commands are no keys", "a" + iac + "\xf1" + iac + "\xf6" + iac + "\xf9" + iac + "\xf2" + "b", {'a', 'b'}},
-    {"negotiations are no keys", iac + will + "\x63" + iac + doo + "\x2a" + iac + dont + echo + "z", {'z'}},
-    {"subnegotiations are no keys", windowSize(80, 25) + "k" + terminalType("ANSI") + subnegotiation("\x27", "abc"),
+    {"commands are no keys",
+     "a" + iac + "\xf1" + iac + "\xf6" + iac + "\xf9" + iac + "\xf2" + "b",
+     {'a', 'b'}},
+    {"negotiations are no keys",
+     iac + will + "\x63" + iac + doo + "\x2a" + iac + dont + echo + "z",
+     {'z'}},
+    {"subnegotiations are no keys",
+     windowSize(80, 25) + "k" + terminalType("ANSI") + subnegotiation("\x27", "abc"),
      {'k'}},
     {"IAC IP is the break", "a" + iac + ip + "b", {'a', 'b'}, true},
     {"IAC BRK is the break", iac + brk, {}, true},
@@ -126,8 +131,8 @@ TEST(TelnetConnection, AClientThatRefusesEverythingStillWorks) {
     TelnetConnection telnet;
     telnet.takeOutgoing();
     std::string data;
-    telnet.receive(iac + dont + echo + iac + dont + sga + iac + dont + binary + iac + wont + binary + iac + wont +
-                       naws + iac + wont + ttype + "hi",
+    telnet.receive(iac + dont + echo + iac + dont + sga + iac + dont + binary + iac + wont +
+                       binary + iac + wont + naws + iac + wont + ttype + "hi",
                    data);
     EXPECT_TRUE(telnet.settled());
     EXPECT_EQ(telnet.terminalType(), std::nullopt);
@@ -160,10 +165,12 @@ TEST(TelnetConnection, AnswersEachRequestOnce) {
 }
 
 TEST(TelnetConnection, TerminalTypeChoosesTheCharacterSet) {
-    for (const char* type : {"ANSI", "ansi-bbs", "PCANSI", "pc-ansi", "SyncTERM", "CP437", "xterm-cp437", "IBM437", ""})
+    for (const char* type : {"ANSI", "ansi-bbs", "PCANSI", "pc-ansi", "SyncTERM", "CP437",
+                             "xterm-cp437", "IBM437", ""})
         EXPECT_TRUE(terminalTypeWantsCp437(std::string(type))) << type;
     EXPECT_TRUE(terminalTypeWantsCp437(std::nullopt));
-    for (const char* type : {"XTERM", "xterm-256color", "VT100", "linux", "screen", "ansi-color", "tmux-256color"})
+    for (const char* type :
+         {"XTERM", "xterm-256color", "VT100", "linux", "screen", "ansi-color", "tmux-256color"})
         EXPECT_FALSE(terminalTypeWantsCp437(std::string(type))) << type;
 }
 

@@ -29,7 +29,8 @@ TEST(TerminalLayout, BySize) {
         EXPECT_EQ(layout.noticeRow, c.noticeRow);
         EXPECT_EQ(layout.height, c.height);
     }
-    EXPECT_EQ(enlargeNotice(layoutFor(60, 20)), " Please enlarge the terminal to 80x25; it is 60x20.");
+    EXPECT_EQ(enlargeNotice(layoutFor(60, 20)),
+              " Please enlarge the terminal to 80x25; it is 60x20.");
 }
 
 }  // namespace

@@ -21,9 +21,8 @@
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <thread>
-#include <vector>
 #include <unistd.h>
-
+#include <vector>
 
 namespace zyt {
 namespace {
@@ -35,13 +34,16 @@ struct PseudoTerminal {
     int slave = -1;
     PseudoTerminal() {
         winsize size{25, 80, 0, 0};
-        if (openpty(&master, &slave, nullptr, nullptr, &size) != 0) ADD_FAILURE() << "no pseudo-terminal";
+        if (openpty(&master, &slave, nullptr, nullptr, &size) != 0)
+            ADD_FAILURE() << "no pseudo-terminal";
     }
     ~PseudoTerminal() {
         closeMaster();
         close(slave);
     }
-    void type(const std::string& bytes) const { ASSERT_EQ(write(master, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
+    void type(const std::string& bytes) const {
+        ASSERT_EQ(write(master, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+    }
     void closeMaster() {
         if (master >= 0) close(master);
         master = -1;
@@ -80,13 +82,14 @@ struct RecordingPainter final : TerminalSession::Painter {
 // end then returns that key, and the test fails instead of hanging.
 class Rescue {
 public:
-    Rescue(int fd, const std::function<void()>& first = {}) : thread_([this, fd, first] {
-        if (first) first();
-        std::unique_lock lock(mutex_);
-        if (!done_.wait_for(lock, 10s, [this] { return cancelled_; })) {
-            [[maybe_unused]] ssize_t n = write(fd, "!", 1);
-        }
-    }) {}
+    Rescue(int fd, const std::function<void()>& first = {})
+        : thread_([this, fd, first] {
+              if (first) first();
+              std::unique_lock lock(mutex_);
+              if (!done_.wait_for(lock, 10s, [this] { return cancelled_; })) {
+                  [[maybe_unused]] ssize_t n = write(fd, "!", 1);
+              }
+          }) {}
     ~Rescue() {
         {
             std::lock_guard lock(mutex_);
@@ -117,7 +120,8 @@ TEST_F(TerminalSessionTest, RawModeWhileItRunsAndTheModesBackAfter) {
         termios raw = pty.modes();
         EXPECT_EQ(raw.c_lflag & (ECHO | ICANON | IEXTEN), 0u);
         EXPECT_NE(raw.c_lflag & ISIG, 0u) << "Ctrl-C must stay the break key";
-        EXPECT_EQ(raw.c_iflag & (IXON | ICRNL | INLCR), 0u) << "Ctrl-S, Ctrl-Q and CR reach the program";
+        EXPECT_EQ(raw.c_iflag & (IXON | ICRNL | INLCR), 0u)
+            << "Ctrl-S, Ctrl-Q and CR reach the program";
         EXPECT_EQ(raw.c_oflag & OPOST, 0u);
         EXPECT_EQ(raw.c_cc[VMIN], 1);
     }
@@ -134,7 +138,8 @@ TEST_F(TerminalSessionTest, KeysTypedDuringADelayAreReadAndKeptInOrder) {
     EXPECT_EQ(unread, 0) << "the delay leaves the input in the terminal";
     ASSERT_TRUE(session.keyWaiting());
     // The Escape at the end stood alone for longer than the timeout.
-    for (Key expected : {Key{'a', 0}, Key{'b', 0}, Key{0, 80}, Key{'c', 0}, Key{8, 0}, Key{13, 0}, Key{27, 0}})
+    for (Key expected :
+         {Key{'a', 0}, Key{'b', 0}, Key{0, 80}, Key{'c', 0}, Key{8, 0}, Key{13, 0}, Key{27, 0}})
         EXPECT_EQ(session.takeKey(), expected);
     EXPECT_FALSE(session.keyWaiting());
 }
@@ -148,9 +153,10 @@ TEST_F(TerminalSessionTest, APasteBeyondTheQueueIsLeftInTheTerminalAndLosesNothi
         std::string bytes;
         Key key;
     };
-    const Form forms[] = {{"a", {'a', 0}},   {"\x1b[A", {0, 72}}, {"\x1bOB", {0, 80}}, {"\r", {13, 0}},
-                          {"Z", {'Z', 0}},   {"\x7f", {8, 0}},     {"\xc3\xa9", {130, 0}}, {"\x1b[1;5C", {0, 77}},
-                          {"\x1b[3~", {0, 83}}, {"~", {'~', 0}}};
+    const Form forms[] = {{"a", {'a', 0}},        {"\x1b[A", {0, 72}},    {"\x1bOB", {0, 80}},
+                          {"\r", {13, 0}},        {"Z", {'Z', 0}},        {"\x7f", {8, 0}},
+                          {"\xc3\xa9", {130, 0}}, {"\x1b[1;5C", {0, 77}}, {"\x1b[3~", {0, 83}},
+                          {"~", {'~', 0}}};
     std::string paste;
     std::vector<Key> expected;
     for (std::size_t i = 0; paste.size() < 40000; ++i) {
@@ -162,7 +168,8 @@ TEST_F(TerminalSessionTest, APasteBeyondTheQueueIsLeftInTheTerminalAndLosesNothi
     std::atomic<std::size_t> written{0};
     std::thread typist([&] {
         while (written < paste.size()) {
-            ssize_t n = write(pty.master, paste.data() + written, std::min<std::size_t>(paste.size() - written, 1000));
+            ssize_t n = write(pty.master, paste.data() + written,
+                              std::min<std::size_t>(paste.size() - written, 1000));
             if (n <= 0) return;
             written += static_cast<std::size_t>(n);
         }
@@ -177,12 +184,13 @@ TEST_F(TerminalSessionTest, APasteBeyondTheQueueIsLeftInTheTerminalAndLosesNothi
     std::vector<Key> got;
     for (std::size_t i = 0; i < expected.size(); ++i) {
         got.push_back(session.takeKey());
-        if (i % 500 == 0) session.sleepMs(30);  // longer than the Escape timeout, with the queue full
+        if (i % 500 == 0)
+            session.sleepMs(30);  // longer than the Escape timeout, with the queue full
     }
     typist.join();
     auto [wrong, _] = std::mismatch(got.begin(), got.end(), expected.begin());
-    EXPECT_TRUE(wrong == got.end()) << "key " << wrong - got.begin() << " of " << got.size() << " is " << int(wrong->code)
-                                << "," << int(wrong->scan);
+    EXPECT_TRUE(wrong == got.end()) << "key " << wrong - got.begin() << " of " << got.size()
+                                    << " is " << int(wrong->code) << "," << int(wrong->scan);
 }
 
 // Nothing typed into the program reaches what reads the terminal after it
@@ -196,7 +204,8 @@ TEST_F(TerminalSessionTest, NoKeyTypedIntoTheRunIsLeftForTheShell) {
         void (*end)();
     };
     const Case cases[] = {
-        {"the break key", breakStatus, [] {
+        {"the break key", breakStatus,
+         [] {
              kill(getpid(), SIGINT);
              for (;;) readKey();
          }},
@@ -208,7 +217,8 @@ TEST_F(TerminalSessionTest, NoKeyTypedIntoTheRunIsLeftForTheShell) {
             char buffer[4096];
             while (reading) {
                 pollfd out{pty.master, POLLIN, 0};
-                if (poll(&out, 1, 10) > 0) [[maybe_unused]] ssize_t n = read(pty.master, buffer, sizeof buffer);
+                if (poll(&out, 1, 10) > 0) [[maybe_unused]]
+                    ssize_t n = read(pty.master, buffer, sizeof buffer);
             }
         });
         int status = -1;
@@ -245,7 +255,8 @@ TEST_F(TerminalSessionTest, OnAConnectionCtrlCIsSeenBehindAFullQueue) {
     int pair[2];
     ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
     TerminalSession session({pair[1], pty.slave, true}, screen);
-    const std::string paste = std::string(1100, 'x') + std::string(20000, 'y') + "\x03" + std::string(100, 'z');
+    const std::string paste =
+        std::string(1100, 'x') + std::string(20000, 'y') + "\x03" + std::string(100, 'z');
     ASSERT_EQ(write(pair[0], paste.data(), paste.size()), ssize_t(paste.size()));
     for (int i = 0; i < 10 && !session.breakRequested(); ++i) session.sleepMs(5);
     EXPECT_TRUE(session.breakRequested());
@@ -328,7 +339,8 @@ TEST_F(TerminalSessionTest, EndOfInputFromAPipeEndsTheRunOnceItsKeysAreUsedAndTo
     [[maybe_unused]] ssize_t n = write(fds[1], "q\x1b[A\x1b", 5);
     close(fds[1]);
     session.sleepMs(5);  // reads it all, up to the end
-    for (Key expected : {Key{'q', 0}, Key{0, 72}, Key{27, 0}}) EXPECT_EQ(session.takeKey(), expected);
+    for (Key expected : {Key{'q', 0}, Key{0, 72}, Key{27, 0}})
+        EXPECT_EQ(session.takeKey(), expected);
     session.sleepMs(5);  // a delay needs no input
     EXPECT_EQ(session.ending(), Ending::none);
     EXPECT_FALSE(session.keyWaiting());
@@ -341,10 +353,14 @@ TEST_F(TerminalSessionTest, OnAConnectionCtrlCIsTheBreakKey) {
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
     TerminalSession session({fds[0], pty.slave, true}, screen);
-    [[maybe_unused]] ssize_t n = write(fds[1], "a\x03" "b", 3);
+    [[maybe_unused]] ssize_t n = write(fds[1],
+                                       "a\x03"
+                                       "b",
+                                       3);
     EXPECT_EQ(session.takeKey(), (Key{'a', 0}));
     EXPECT_TRUE(session.breakRequested());
-    EXPECT_EQ(session.takeKey(), (Key{'b', 0})) << "the console's break stop discards the keys, not the session";
+    EXPECT_EQ(session.takeKey(), (Key{'b', 0}))
+        << "the console's break stop discards the keys, not the session";
     EXPECT_EQ(session.takeKey(), (Key{0, 0}));
     close(fds[1]);
     close(fds[0]);
@@ -442,7 +458,8 @@ TEST_F(TerminalSessionTest, WritesGoOutWholeAndInOrderThroughAFullConnection) {
             std::this_thread::sleep_for(20ms);  // the writes find the connection full
             char buffer[4096];
             ssize_t n;
-            while ((n = read(fds[0], buffer, sizeof buffer)) > 0) received.append(buffer, static_cast<std::size_t>(n));
+            while ((n = read(fds[0], buffer, sizeof buffer)) > 0)
+                received.append(buffer, static_cast<std::size_t>(n));
         });
         {
             TerminalSession session({pty.slave, fds[1], true}, screen);

@@ -35,7 +35,8 @@ TEST(ToneDevice, PlaysASquareWaveAtTheAskedFrequencyForAsLongAsItSounds) {
     device->start(220);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     device->stop();
-    double asked = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    double asked =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     device.reset();  // drains and closes
 
     std::ifstream in(raw, std::ios::binary);
@@ -48,7 +49,8 @@ TEST(ToneDevice, PlaysASquareWaveAtTheAskedFrequencyForAsLongAsItSounds) {
     double seconds = static_cast<double>(samples.size()) / 44100.0;
     EXPECT_NEAR(seconds, asked, 0.015) << "the tone lasts as long as it sounded";
     int changes = 0;
-    for (std::size_t i = 1; i < samples.size(); ++i) changes += (samples[i] > 0) != (samples[i - 1] > 0);
+    for (std::size_t i = 1; i < samples.size(); ++i)
+        changes += (samples[i] > 0) != (samples[i - 1] > 0);
     double hertz = changes / 2.0 / seconds;
     EXPECT_NEAR(hertz, 220.0, 5.0);
     for (std::int16_t s : samples) ASSERT_TRUE(s == 6000 || s == -6000) << "a square wave";

@@ -22,8 +22,8 @@ std::string sgr(std::uint8_t attribute, bool exact) {
         std::snprintf(text, sizeof text, "\x1b[0;38;2;%d;%d;%d;48;2;%d;%d;%d%sm", f.red, f.green,
                       f.blue, b.red, b.green, b.blue, blink);
     } else {
-        std::snprintf(text, sizeof text, "\x1b[0;%d;%d%sm", (fg < 8 ? 30 : 90) + ansiColourOfPc[fg & 7],
-                      40 + ansiColourOfPc[bg], blink);
+        std::snprintf(text, sizeof text, "\x1b[0;%d;%d%sm",
+                      (fg < 8 ? 30 : 90) + ansiColourOfPc[fg & 7], 40 + ansiColourOfPc[bg], blink);
     }
     return text;
 }
@@ -34,7 +34,8 @@ std::string ansiPreview(const ScreenCells& screen, const PreviewStyle& style) {
     std::string out;
     if (style.ruler) {
         out += "   ";
-        for (int x = 1; x <= 80; ++x) out += x % 10 == 0 ? static_cast<char>('0' + x / 10 % 10) : (x % 5 == 0 ? '+' : '.');
+        for (int x = 1; x <= 80; ++x)
+            out += x % 10 == 0 ? static_cast<char>('0' + x / 10 % 10) : (x % 5 == 0 ? '+' : '.');
         out += "\n";
     }
     for (int y = 0; y < style.rows && y < 25; ++y) {
@@ -51,7 +52,8 @@ std::string ansiPreview(const ScreenCells& screen, const PreviewStyle& style) {
                 out += sgr(screen.attributes[cell], style.exactColours);
             }
             std::uint8_t character = screen.characters[cell];
-            out += toUtf8(std::u32string(1, isBlankGlyph(character) ? U' ' : cp437ToUnicode[character]));
+            out += toUtf8(
+                std::u32string(1, isBlankGlyph(character) ? U' ' : cp437ToUnicode[character]));
         }
         out += "\x1b[0m\n";
     }

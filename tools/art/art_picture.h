@@ -32,7 +32,9 @@ struct Picture {
 };
 
 // A blank on black: at the end of a row such cells are left out of the image.
-inline bool isBlankOnBlack(Cell cell) { return cell.character == 32 && (cell.attribute & 0x70) == 0; }
+inline bool isBlankOnBlack(Cell cell) {
+    return cell.character == 32 && (cell.attribute & 0x70) == 0;
+}
 
 // How many cells of the row an image writes: everything up to its last cell
 // that is not a blank on black.

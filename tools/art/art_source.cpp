@@ -51,9 +51,7 @@ Picture parseArt(std::string_view utf8, const std::string& file) {
         case Section::colourKeys:
             if (!isBlank(line.text)) palette.parseEntry(line, file);
             break;
-        case Section::layer:
-            layer->rows.push_back(line);
-            break;
+        case Section::layer: layer->rows.push_back(line); break;
         }
     }
     if (!glyphs) failAt(file, 1, "no [glyphs] section");
@@ -74,7 +72,8 @@ Picture parseArt(std::string_view utf8, const std::string& file) {
         const SourceLine& c = colours->rows[r];
         for (const SourceLine* line : {&g, &c})
             if (line->text.size() > static_cast<std::size_t>(maxColumns))
-                failAt(file, line->number, std::to_string(line->text.size()) + " cells, more than 80");
+                failAt(file, line->number,
+                       std::to_string(line->text.size()) + " cells, more than 80");
         // The longer layer sets the row's length; the shorter is padded with
         // spaces (a blank glyph, or the colour 00).
         std::size_t length = std::max(g.text.size(), c.text.size());

@@ -18,7 +18,8 @@ std::vector<CatalogueImage> loadCatalogue(const std::string& folder) {
         }
         std::vector<Picture> frames = loadFrames(path);
         if (frames.size() != transitionFrameCount)
-            throw SourceError(path + ": " + std::to_string(frames.size()) + " frames, the transition has 10");
+            throw SourceError(path + ": " + std::to_string(frames.size()) +
+                              " frames, the transition has 10");
         for (int k = 1; k <= transitionFrameCount; ++k)
             images.push_back({"transitionFrame" + std::to_string(k), std::string(source.file),
                               frames[static_cast<std::size_t>(k - 1)]});
@@ -28,7 +29,8 @@ std::vector<CatalogueImage> loadCatalogue(const std::string& folder) {
 
 namespace {
 
-void writeBytes(std::ostream& out, const std::string& name, const std::vector<std::uint8_t>& bytes) {
+void writeBytes(std::ostream& out, const std::string& name,
+                const std::vector<std::uint8_t>& bytes) {
     out << "constexpr std::uint8_t " << name << "Bytes[" << bytes.size() << "] = {";
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         out << (i % 20 == 0 ? "\n    " : " ") << static_cast<int>(bytes[i]) << ",";

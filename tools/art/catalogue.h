@@ -14,8 +14,8 @@ namespace zyt::art {
 constexpr int transitionFrameCount = 10;
 
 struct CatalogueImage {
-    std::string name;        // e.g. "menuBackdrop", "transitionFrame3"
-    std::string source;      // file name in the art folder
+    std::string name;    // e.g. "menuBackdrop", "transitionFrame3"
+    std::string source;  // file name in the art folder
     Picture picture;
 };
 

@@ -38,14 +38,16 @@ public:
 
     std::vector<std::uint8_t> finish(std::size_t rowsDrawn) {
         for (std::size_t r = rowsDrawn; r < rowBreaksPerImage; ++r) out_.push_back(rowBreak);
-        if (out_.size() > maxImageBytes) throw std::length_error("a crunched image longer than 65535 bytes");
+        if (out_.size() > maxImageBytes)
+            throw std::length_error("a crunched image longer than 65535 bytes");
         return std::move(out_);
     }
 
 private:
     void colour(std::uint8_t wanted) {
         if ((wanted & 0x0F) != (attribute_ & 0x0F)) out_.push_back(wanted & 0x0F);
-        if ((wanted & 0x70) != (attribute_ & 0x70)) out_.push_back(static_cast<std::uint8_t>(16 + ((wanted >> 4) & 7)));
+        if ((wanted & 0x70) != (attribute_ & 0x70))
+            out_.push_back(static_cast<std::uint8_t>(16 + ((wanted >> 4) & 7)));
         attribute_ = wanted;
     }
 
@@ -72,10 +74,12 @@ private:
 }  // namespace
 
 std::vector<std::uint8_t> encodeCrunched(const Picture& picture) {
-    if (picture.rows.size() > static_cast<std::size_t>(maxRows)) throw std::length_error("a picture of more than 25 rows");
+    if (picture.rows.size() > static_cast<std::size_t>(maxRows))
+        throw std::length_error("a picture of more than 25 rows");
     Encoder encoder(picture);
     for (const Row& row : picture.rows) {
-        if (row.size() > static_cast<std::size_t>(maxColumns)) throw std::length_error("a row of more than 80 cells");
+        if (row.size() > static_cast<std::size_t>(maxColumns))
+            throw std::length_error("a row of more than 80 cells");
         encoder.row(row);
     }
     return encoder.finish(picture.rows.size());

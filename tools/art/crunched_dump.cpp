@@ -11,10 +11,10 @@ namespace zyt::art {
 
 namespace {
 
-const char* const colourNames[16] = {"black",      "blue",        "green",      "cyan",
-                                     "red",        "magenta",     "brown",      "light grey",
-                                     "dark grey",  "light blue",  "light green", "light cyan",
-                                     "light red",  "light magenta", "yellow",   "white"};
+const char* const colourNames[16] = {"black",     "blue",          "green",       "cyan",
+                                     "red",       "magenta",       "brown",       "light grey",
+                                     "dark grey", "light blue",    "light green", "light cyan",
+                                     "light red", "light magenta", "yellow",      "white"};
 
 std::string hex(std::span<const std::uint8_t> bytes, std::size_t from, std::size_t size) {
     std::string out;
@@ -53,7 +53,8 @@ std::string dumpCrunched(std::span<const std::uint8_t> bytes) {
     int breaks = 0;
     auto line = [&](std::size_t offset, const std::string& raw, const std::string& what) {
         std::snprintf(head, sizeof head, "%04zX  ", offset);
-        out << head << raw << std::string(raw.size() < 21 ? 21 - raw.size() : 1, ' ') << what << "\n";
+        out << head << raw << std::string(raw.size() < 21 ? 21 - raw.size() : 1, ' ') << what
+            << "\n";
     };
     CrunchedReader reader(bytes);
     while (!reader.done()) {
@@ -64,11 +65,13 @@ std::string dumpCrunched(std::span<const std::uint8_t> bytes) {
         switch (c.kind) {
         case Command::foreground:
             attribute = (attribute & 0xF0) | c.value;
-            line(c.offset, raw, "foreground " + std::to_string(c.value) + " " + colourNames[c.value]);
+            line(c.offset, raw,
+                 "foreground " + std::to_string(c.value) + " " + colourNames[c.value]);
             break;
         case Command::background:
             attribute = (attribute & 0x8F) | (c.value << 4);
-            line(c.offset, raw, "background " + std::to_string(c.value) + " " + colourNames[c.value]);
+            line(c.offset, raw,
+                 "background " + std::to_string(c.value) + " " + colourNames[c.value]);
             break;
         case Command::blinkToggle:
             attribute ^= 0x80;
@@ -92,8 +95,7 @@ std::string dumpCrunched(std::span<const std::uint8_t> bytes) {
             break;
         }
         case Command::blankRun:
-        case Command::characterRun:
-        {
+        case Command::characterRun: {
             std::ostringstream what;
             what << c.count << " x ";
             if (c.value == 32) what << "blank";

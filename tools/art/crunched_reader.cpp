@@ -41,8 +41,12 @@ ScreenCells decodeToScreen(std::span<const std::uint8_t> bytes, std::uint8_t cle
     while (!reader.done()) {
         Command c = reader.read();
         switch (c.kind) {
-        case Command::foreground: attribute = static_cast<std::uint8_t>((attribute & 0xF0) | c.value); break;
-        case Command::background: attribute = static_cast<std::uint8_t>((attribute & 0x8F) | (c.value << 4)); break;
+        case Command::foreground:
+            attribute = static_cast<std::uint8_t>((attribute & 0xF0) | c.value);
+            break;
+        case Command::background:
+            attribute = static_cast<std::uint8_t>((attribute & 0x8F) | (c.value << 4));
+            break;
         case Command::rowBreak: position = rowStart += 80; break;
         case Command::blinkToggle: attribute ^= 0x80; break;
         case Command::character:

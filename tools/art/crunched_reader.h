@@ -12,12 +12,22 @@
 namespace zyt::art {
 
 struct Command {
-    enum Kind { foreground, background, rowBreak, blankRun, characterRun, blinkToggle, skipped, character, cutOff };
+    enum Kind {
+        foreground,
+        background,
+        rowBreak,
+        blankRun,
+        characterRun,
+        blinkToggle,
+        skipped,
+        character,
+        cutOff
+    };
     Kind kind;
-    std::size_t offset;       // of its first byte
-    std::size_t size;         // bytes it takes
-    std::uint8_t value = 0;   // colour, character or run character
-    int count = 1;            // cells a run writes
+    std::size_t offset;      // of its first byte
+    std::size_t size;        // bytes it takes
+    std::uint8_t value = 0;  // colour, character or run character
+    int count = 1;           // cells a run writes
 };
 
 class CrunchedReader {

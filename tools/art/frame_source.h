@@ -24,7 +24,8 @@ namespace zyt::art {
 using BaseLoader = std::function<Picture(const std::string& baseName)>;
 
 // Any fault is a SourceError "file:line: what".
-std::vector<Picture> parseFrames(std::string_view utf8, const std::string& file, const BaseLoader& loadBase);
+std::vector<Picture> parseFrames(std::string_view utf8, const std::string& file,
+                                 const BaseLoader& loadBase);
 // The base is read from the frames file's own folder.
 std::vector<Picture> loadFrames(const std::string& path);
 

@@ -55,7 +55,9 @@ std::vector<SourceLine> splitLines(std::string_view utf8, const std::string& fil
         ++number;
         SourceLine decoded{number, decodeLine(line, file, number)};
         if (auto tab = decoded.text.find(U'\t'); tab != std::u32string::npos)
-            failAt(file, number, "column " + std::to_string(tab + 1) + ": a tab (use spaces: every character is one cell)");
+            failAt(file, number,
+                   "column " + std::to_string(tab + 1) +
+                       ": a tab (use spaces: every character is one cell)");
         lines.push_back(std::move(decoded));
     }
     return lines;
@@ -71,7 +73,9 @@ std::string readSourceFile(const std::string& path) {
 
 bool isComment(const std::u32string& line) { return !line.empty() && line[0] == U'#'; }
 
-bool isBlank(const std::u32string& line) { return line.find_first_not_of(U' ') == std::u32string::npos; }
+bool isBlank(const std::u32string& line) {
+    return line.find_first_not_of(U' ') == std::u32string::npos;
+}
 
 std::u32string withoutComment(const std::u32string& line) {
     for (std::size_t at = 0; at < line.size(); ++at)
@@ -84,7 +88,9 @@ std::u32string withoutComment(const std::u32string& line) {
 std::u32string sectionHeader(const std::u32string& text) {
     std::u32string line = withoutComment(text);
     std::size_t last = line.find_last_not_of(U' ');
-    if (line.size() < 3 || line[0] != U'[' || line[last] != U']' || line[1] < U'a' || line[1] > U'z') return {};
+    if (line.size() < 3 || line[0] != U'[' || line[last] != U']' || line[1] < U'a' ||
+        line[1] > U'z')
+        return {};
     return line.substr(1, last - 1);
 }
 
@@ -96,10 +102,13 @@ std::string toUtf8(std::u32string_view text) {
 
 std::uint8_t glyphByte(char32_t glyph, const std::string& file, int line, int column) {
     auto byte = unicodeToCp437(glyph);
-    if (!byte) failAt(file, line, "column " + std::to_string(column) + ": " + describe(glyph) + " has no CP437 glyph");
+    if (!byte)
+        failAt(file, line,
+               "column " + std::to_string(column) + ": " + describe(glyph) + " has no CP437 glyph");
     if (*byte < 32)
-        failAt(file, line, "column " + std::to_string(column) + ": " + describe(glyph) +
-                               " is CP437 code " + std::to_string(*byte) + ", below 32 (a command byte)");
+        failAt(file, line,
+               "column " + std::to_string(column) + ": " + describe(glyph) + " is CP437 code " +
+                   std::to_string(*byte) + ", below 32 (a command byte)");
     return *byte;
 }
 
@@ -107,15 +116,21 @@ void Palette::parseEntry(const SourceLine& line, const std::string& file) {
     std::u32string text = withoutComment(line.text);
     std::size_t key = text.find_first_not_of(U' ');
     std::size_t equals = text.find(U'=', key + 1);
-    std::size_t value = equals == std::u32string::npos ? equals : text.find_first_not_of(U' ', equals + 1);
+    std::size_t value =
+        equals == std::u32string::npos ? equals : text.find_first_not_of(U' ', equals + 1);
     bool wellFormed = key != std::u32string::npos && equals != std::u32string::npos &&
-                      text.find_first_not_of(U' ', key + 1) == equals && value != std::u32string::npos &&
-                      value + 2 <= text.size() && hexDigit(text[value]) >= 0 && hexDigit(text[value + 1]) >= 0 &&
+                      text.find_first_not_of(U' ', key + 1) == equals &&
+                      value != std::u32string::npos && value + 2 <= text.size() &&
+                      hexDigit(text[value]) >= 0 && hexDigit(text[value + 1]) >= 0 &&
                       isBlank(text.substr(value + 2));
-    if (!wellFormed) failAt(file, line.number, "a palette entry reads 'k = 4F': one key character, '=', two hex digits");
+    if (!wellFormed)
+        failAt(file, line.number,
+               "a palette entry reads 'k = 4F': one key character, '=', two hex digits");
     char32_t k = text[key];
-    unsigned attribute = static_cast<unsigned>(hexDigit(text[value]) * 16 + hexDigit(text[value + 1]));
-    if (attribute >= 0x80) failAt(file, line.number, "attribute " + hexByte(attribute) + " has the blink bit set");
+    unsigned attribute =
+        static_cast<unsigned>(hexDigit(text[value]) * 16 + hexDigit(text[value + 1]));
+    if (attribute >= 0x80)
+        failAt(file, line.number, "attribute " + hexByte(attribute) + " has the blink bit set");
     if (!attributes_.emplace(k, static_cast<std::uint8_t>(attribute)).second)
         failAt(file, line.number, "colour key " + describe(k) + " is defined twice");
 }
@@ -124,7 +139,9 @@ std::uint8_t Palette::attribute(char32_t key, const std::string& file, int line,
     if (key == U' ') return 0;
     auto found = attributes_.find(key);
     if (found == attributes_.end())
-        failAt(file, line, "column " + std::to_string(column) + ": colour key " + describe(key) + " is not in [palette]");
+        failAt(file, line,
+               "column " + std::to_string(column) + ": colour key " + describe(key) +
+                   " is not in [palette]");
     return found->second;
 }
 

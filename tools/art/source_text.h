@@ -11,8 +11,8 @@
 namespace zyt::art {
 
 struct SourceLine {
-    int number;            // 1-based line number in the file
-    std::u32string text;   // without the line end
+    int number;           // 1-based line number in the file
+    std::u32string text;  // without the line end
 };
 
 // Splits UTF-8 text into lines (LF or CR LF); a line that is not valid UTF-8
