@@ -14,7 +14,8 @@ foreach(document zyt.1 changelog)
   set(compressed ${CMAKE_BINARY_DIR}/packaging/${document}.gz)
   add_custom_command(OUTPUT ${compressed}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/packaging
-    COMMAND sh -c "gzip -9n -c \"$1\" > \"$2\"" sh ${CMAKE_SOURCE_DIR}/packaging/${document} ${compressed}
+    COMMAND sh -c "gzip -9n -c \"$1\" > \"$2\"" sh
+            ${CMAKE_SOURCE_DIR}/packaging/${document} ${compressed}
     DEPENDS ${CMAKE_SOURCE_DIR}/packaging/${document}
     VERBATIM)
   list(APPEND zyt_compressed_documents ${compressed})
@@ -31,7 +32,8 @@ install(CODE "set(zyt_strip \"${CMAKE_STRIP}\")")
 install(CODE [[
   if(CMAKE_INSTALL_DO_STRIP)
     execute_process(COMMAND "${zyt_strip}" --remove-section=.comment --remove-section=.note
-                            "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/bin/zyt" COMMAND_ERROR_IS_FATAL ANY)
+                            "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/bin/zyt"
+                    COMMAND_ERROR_IS_FATAL ANY)
   endif()
 ]])
 install(FILES ${CMAKE_BINARY_DIR}/packaging/zyt.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)

@@ -10,7 +10,8 @@ set(CPACK_PACKAGE_NAME zyt)
 set(CPACK_PACKAGE_VERSION ${ZYT_VERSION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "information package and node application of an echomail network")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+    "information package and node application of an echomail network")
 set(CPACK_PACKAGE_DESCRIPTION [[
 A full-screen, colour, 80x25 text-mode program for the operator of a
 bulletin board who thinks of joining the ZYT echomail network (Zephyr
@@ -40,7 +41,8 @@ endforeach()
 list(JOIN zyt_started_units " " zyt_started_units)
 set(zyt_maintainer_scripts)
 foreach(script postinst prerm postrm)
-  configure_file(${CMAKE_SOURCE_DIR}/packaging/${script}.in ${CMAKE_BINARY_DIR}/packaging/${script} @ONLY)
+  configure_file(${CMAKE_SOURCE_DIR}/packaging/${script}.in
+                 ${CMAKE_BINARY_DIR}/packaging/${script} @ONLY)
   list(APPEND zyt_maintainer_scripts ${CMAKE_BINARY_DIR}/packaging/${script})
 endforeach()
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${zyt_maintainer_scripts})

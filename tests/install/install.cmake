@@ -6,7 +6,8 @@ if(Python3_Interpreter_FOUND AND ZYT_TMUX)
   add_test(NAME install.installed-program
            COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/install/installed.py
                    --install ${CMAKE_BINARY_DIR} ${CMAKE_COMMAND})
-  set_tests_properties(install.installed-program PROPERTIES TIMEOUT 300 ENVIRONMENT PYTHONDONTWRITEBYTECODE=1)
+  set_tests_properties(install.installed-program
+                       PROPERTIES TIMEOUT 300 ENVIRONMENT PYTHONDONTWRITEBYTECODE=1)
 endif()
 if(Python3_Interpreter_FOUND)
   add_test(NAME man-page.complete
@@ -18,6 +19,9 @@ set(zyt_man_page ${CMAKE_SOURCE_DIR}/packaging/zyt.1)
 add_test(NAME man-page.groff COMMAND groff -man -ww -z ${zyt_man_page})
 add_test(NAME man-page.mandoc COMMAND mandoc -Tlint ${zyt_man_page})
 # As lintian formats it (the page itself goes to /dev/null; warnings stay).
-add_test(NAME man-page.man COMMAND sh -c "LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z \"$1\" >/dev/null"
-                                  sh ${zyt_man_page})
-set_tests_properties(man-page.groff man-page.mandoc man-page.man PROPERTIES FAIL_REGULAR_EXPRESSION ".")
+add_test(NAME man-page.man
+         COMMAND sh -c
+           "LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z \"$1\" >/dev/null"
+           sh ${zyt_man_page})
+set_tests_properties(man-page.groff man-page.mandoc man-page.man
+                     PROPERTIES FAIL_REGULAR_EXPRESSION ".")

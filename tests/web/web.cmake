@@ -10,11 +10,14 @@ if(DEFINED ENV{ZYT_CHROMIUM})
 else()
   find_program(ZYT_CHROMIUM NAMES chromium chromium-browser)
 endif()
-if(ZYT_NODE AND ZYT_WEBSOCKIFY AND ZYT_SOCKET_ACTIVATE AND ZYT_CHROMIUM AND Python3_Interpreter_FOUND)
+if(ZYT_NODE AND ZYT_WEBSOCKIFY AND ZYT_SOCKET_ACTIVATE AND ZYT_CHROMIUM
+   AND Python3_Interpreter_FOUND)
   add_test(NAME web.browser
            COMMAND ${ZYT_NODE} ${CMAKE_CURRENT_SOURCE_DIR}/web/browser_test.js $<TARGET_FILE:zyt>
                    ${CMAKE_CURRENT_BINARY_DIR}/web-page.png)
-  set_tests_properties(web.browser PROPERTIES TIMEOUT 240 ENVIRONMENT "ZYT_CHROMIUM=${ZYT_CHROMIUM}")
+  set_tests_properties(web.browser
+                       PROPERTIES TIMEOUT 240 ENVIRONMENT "ZYT_CHROMIUM=${ZYT_CHROMIUM}")
 else()
-  message(WARNING "node, websockify, systemd-socket-activate or chromium missing: the browser test is left out")
+  message(WARNING "node, websockify, systemd-socket-activate or chromium missing: "
+                  "the browser test is left out")
 endif()
