@@ -6,14 +6,19 @@
 
 namespace zyt {
 
-inline constexpr int normalEndStatus = 0;  // the credits played, or the agreement was refused
-inline constexpr int breakStatus = 255;    // the break key
-inline constexpr int hangupStatus =
-    128 + 1;  // the terminal or the caller's connection went away (SIGHUP)
-inline constexpr int quitStatus = 128 + 3;         // SIGQUIT (Ctrl-\)
-inline constexpr int terminatedStatus = 128 + 15;  // SIGTERM
-inline constexpr int idleStatus =
-    124;  // a caller left a key wait idle too long (as timeout(1) reports)
-inline constexpr int internalErrorStatus = 70;  // a fault of the program itself (EX_SOFTWARE)
+// The credits played, or the agreement was refused.
+inline constexpr int normalEndStatus = 0;
+// The break key.
+inline constexpr int breakStatus = 255;
+// The terminal or the caller's connection went away (SIGHUP).
+inline constexpr int hangupStatus = 128 + 1;
+// SIGQUIT (Ctrl-\).
+inline constexpr int quitStatus = 128 + 3;
+// SIGTERM.
+inline constexpr int terminatedStatus = 128 + 15;
+// A caller left a key wait idle too long (as timeout(1) reports it).
+inline constexpr int idleStatus = 124;
+// A fault of the program itself (EX_SOFTWARE).
+inline constexpr int internalErrorStatus = 70;
 
 }  // namespace zyt

@@ -16,12 +16,12 @@ constexpr std::size_t lineCapacity = 126;
 struct KeyboardLine {
     std::array<std::uint8_t, lineCapacity> characters{};
     std::size_t length = 0;
-    std::size_t stood = 0;  // how far characters have stood
+    std::size_t furthestTyped = 0;
 
     void append(std::uint8_t character) {
         if (length == lineCapacity) return;
         characters[length++] = character;
-        if (stood < length) stood = length;
+        if (furthestTyped < length) furthestTyped = length;
         writeChar(character);
     }
     bool eraseLast() {
@@ -31,7 +31,7 @@ struct KeyboardLine {
         return true;
     }
     bool bringBack() {
-        if (length == stood) return false;
+        if (length == furthestTyped) return false;
         writeChar(characters[length++]);
         return true;
     }

@@ -214,7 +214,7 @@ void askSingleScreenQuestions(ApplicationAnswers& answers) {
 }
 
 // A yes/no question on a screen of its own; the letter is echoed under it.
-void askKeptYesNo(const ShortText& question, ShortText& answer) {
+void askStoredYesNo(const ShortText& question, ShortText& answer) {
     clearScreen();
     gotoXY(1, 2);
     writeTextLine(question);
@@ -290,8 +290,8 @@ void runApplicationForm() {
     setTextColor(cyan);
     askSingleScreenQuestions(answers);
 
-    askKeptYesNo("Are You a WareZ Puppy? [Y]Yes [N]No", answers.warezPuppy);
-    askKeptYesNo("Are You H/P/A'er? [Y]Yes [N]No", answers.hpaUser);
+    askStoredYesNo("Are You a WareZ Puppy? [Y]Yes [N]No", answers.warezPuppy);
+    askStoredYesNo("Are You H/P/A'er? [Y]Yes [N]No", answers.hpaUser);
     gotoXY(34, 24);
     pulsePrompt("Whoomp... There It Is!");
 

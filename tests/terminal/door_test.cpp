@@ -565,7 +565,7 @@ TEST_F(Door, AFifoAsTheNodelistHoldsTheRunAgainstNoSignal) {
         run.send(down + down + down + "\r");
         std::this_thread::sleep_for(500ms);
         if (run.ended()) {
-            EXPECT_NE(run.exitStatus(), 0) << "refused at once, with its error";
+            EXPECT_EQ(run.exitStatus(), 5) << "refused at once, with its error";
         } else {
             run.signal(signal);
             EXPECT_EQ(run.exitStatus(), status) << strsignal(signal);
