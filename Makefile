@@ -5,7 +5,7 @@
 # make screenshots  pictures of the main screens and of each picture source in xterm with a VGA
 #                   font, into docs/pictures/
 # make builds  every other configuration, warning-free: GCC Release and clang (tests, bench, fuzz)
-# make lint    who includes whom in src/, and clang-tidy (.clang-tidy) on every source
+# make lint    who includes whom in src/, clang-tidy (.clang-tidy) on every source, the format
 # make format  clang-format (.clang-format) on every C++ file; make format-check only looks
 # make web    the program on a web page at http://127.0.0.1:PORT/ (WEB_PORT=N for a fixed port)
 # make install      builds the program and installs it under PREFIX (/usr/local), within DESTDIR
@@ -88,6 +88,7 @@ lint:
 	@run-clang-tidy -quiet -p build-lint -j $(JOBS) '$(CURDIR)/(src|tests|bench|fuzz|tools)/' \
 	  >build-lint/tidy.log 2>&1 || \
 	  { grep -Ev '^clang-tidy|warnings generated' build-lint/tidy.log >&2; exit 1; }
+	@$(MAKE) format-check
 
 format:
 	@tools/ensure-packages clang-format

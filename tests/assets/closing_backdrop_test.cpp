@@ -51,7 +51,8 @@ TEST_F(ClosingBackdrop, TimeStampAndBoxStandExactly) {
     EXPECT_EQ(screenText(24, 4, 30), "─┤" + std::string(26, ' ') + "├─");
     EXPECT_EQ(attrs(25, 52, 3), attrsOf(28, 0x01));
     EXPECT_EQ(attrs(25, 52, 5), attrsOf(28, 0x01));
-    EXPECT_EQ(attrs(24, 53, 4), attrsOf(30, 0x01)) << "the name's 26 cells are blanks on black, written";
+    EXPECT_EQ(attrs(24, 53, 4), attrsOf(30, 0x01))
+        << "the name's 26 cells are blanks on black, written";
     for (int y = 3; y <= 5; ++y) {
         EXPECT_EQ(screenText(23, y, 1), "▌");
         EXPECT_EQ(screenText(54, y, 1), "▐");
@@ -60,7 +61,8 @@ TEST_F(ClosingBackdrop, TimeStampAndBoxStandExactly) {
     }
     for (int y = 8; y <= 25; ++y)
         for (int x = 1; x <= 80; ++x)
-            ASSERT_TRUE(cellChar(x, y) == 32 && cellAttr(x, y) == cleared) << "below the wings: " << x << "," << y;
+            ASSERT_TRUE(cellChar(x, y) == 32 && cellAttr(x, y) == cleared)
+                << "below the wings: " << x << "," << y;
 }
 
 TEST_F(ClosingBackdrop, WingsHaveTheirShapeAndColoursAndMirrorEachOther) {
@@ -73,7 +75,9 @@ TEST_F(ClosingBackdrop, WingsHaveTheirShapeAndColoursAndMirrorEachOther) {
         const char* cells;
     } outline[] = {{2, "        x  "}, {3, "     xxxxxx"}, {4, "  xxxxxxxxx"},
                    {5, "xxxxxxxxxxx"}, {6, " xx xxxx   "}, {7, "    xx     "}};
-    auto shows = [](int x, int y) { return !(cellChar(x, y) == 32 && (cellAttr(x, y) & 0x70) == 0) && cellAttr(x, y) != cleared; };
+    auto shows = [](int x, int y) {
+        return !(cellChar(x, y) == 32 && (cellAttr(x, y) & 0x70) == 0) && cellAttr(x, y) != cleared;
+    };
     for (const auto& row : outline) {
         std::string wrong;
         for (int x = 1; x <= 24; ++x) {

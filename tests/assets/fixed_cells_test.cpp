@@ -43,8 +43,8 @@ std::string failing(int from, int to, int y, Test test) {
 }
 
 bool isSingleLineBox(int x, int y) {
-    return std::string("\xC4\xB3\xDA\xBF\xC0\xD9\xC3\xB4\xC2\xC1\xC5").find(static_cast<char>(cellChar(x, y))) !=
-           std::string::npos;
+    return std::string("\xC4\xB3\xDA\xBF\xC0\xD9\xC3\xB4\xC2\xC1\xC5")
+               .find(static_cast<char>(cellChar(x, y))) != std::string::npos;
 }
 
 // Greyscale pictures carry no text: no letter or digit anywhere.
@@ -81,11 +81,12 @@ TEST_F(FixedCells, MenuBackdropLeavesItsBoxAndPanelToTheMenu) {
     EXPECT_EQ(failing(16, 60, 10, isSingleLineBox), "") << "the inner rule";
     EXPECT_EQ(screenText(17, 11, 1), "└");
     EXPECT_EQ(screenText(59, 11, 1), "┘");
-    EXPECT_EQ(screenText(10, 12, 57), "└" + [] {
-        std::string rule;
-        for (int i = 0; i < 55; ++i) rule += "─";
-        return rule;
-    }() + "┘");
+    EXPECT_EQ(
+        screenText(10, 12, 57), "└" + [] {
+            std::string rule;
+            for (int i = 0; i < 55; ++i) rule += "─";
+            return rule;
+        }() + "┘");
     // The description lines are written on rows 8 and 9 from column 16 to 63:
     // nothing of the backdrop may stand there.
     EXPECT_EQ(failing(16, 63, 8, blankOnBlack), "");
@@ -94,7 +95,8 @@ TEST_F(FixedCells, MenuBackdropLeavesItsBoxAndPanelToTheMenu) {
     // The ledge that the skull rests on and the hands grip; the emblem ends with
     // row 6, and row 7 holds only the frame's corner marks.
     EXPECT_EQ(failing(17, 59, 5, isSingleLineBox), "") << "the ledge";
-    EXPECT_EQ(failing(1, 80, 7, [](int x, int y) { return x == 10 || x == 66 || empty(x, y); }), "");
+    EXPECT_EQ(failing(1, 80, 7, [](int x, int y) { return x == 10 || x == 66 || empty(x, y); }),
+              "");
 
     for (int y = 1; y <= 19; ++y) {
         EXPECT_EQ(failing(1, 80, y, noText), "");
@@ -118,16 +120,24 @@ TEST_F(FixedCells, WelcomeEmblemWritesBlackBlanksLeftOfItAndNothingElse) {
         EXPECT_EQ(failing(33, 48, y, noText), "");
         // The emblem's columns are all written: where it draws nothing, they show
         // black, not the cleared screen.
-        EXPECT_EQ(failing(33, 48, y, [](int x, int row) { return !untouched(x, row) && (cellAttr(x, row) & 0x70) != 0x30; }),
+        EXPECT_EQ(failing(33, 48, y,
+                          [](int x, int row) {
+                              return !untouched(x, row) && (cellAttr(x, row) & 0x70) != 0x30;
+                          }),
                   "")
             << "row " << y;
         // The streaks are light blue on blue down to their ends: no light blue cell
         // stands alone on black.
-        EXPECT_EQ(failing(33, 48, y, [](int x, int row) { return cellChar(x, row) == ' ' || (cellAttr(x, row) & 0x0F) != 9 || cellAttr(x, row) == 0x19; }),
+        EXPECT_EQ(failing(33, 48, y,
+                          [](int x, int row) {
+                              return cellChar(x, row) == ' ' || (cellAttr(x, row) & 0x0F) != 9 ||
+                                     cellAttr(x, row) == 0x19;
+                          }),
                   "")
             << "row " << y;
     }
-    for (int y = 10; y <= 25; ++y) EXPECT_EQ(failing(1, 80, y, untouched), "") << "the title's rows";
+    for (int y = 10; y <= 25; ++y)
+        EXPECT_EQ(failing(1, 80, y, untouched), "") << "the title's rows";
 
     EXPECT_NE(cellChar(34, 1), ' ') << "left horn";
     EXPECT_NE(cellChar(46, 1), ' ') << "right horn";
@@ -152,7 +162,8 @@ TEST_F(FixedCells, FormHasItsBoxLabelsAndDotFieldsInPlace) {
     }
     EXPECT_EQ(failing(15, 44, 1, [](int x, int y) { return cellAttr(x, y) == 0x0F; }), "");
     EXPECT_EQ(failing(15, 44, 3, [](int x, int y) { return cellAttr(x, y) == 0x0F; }), "");
-    for (int x : {15, 16, 17, 18, 19, 20, 21, 38, 39, 40, 41, 42, 43, 44}) EXPECT_EQ(cellAttr(x, 2), 0x08) << x;
+    for (int x : {15, 16, 17, 18, 19, 20, 21, 38, 39, 40, 41, 42, 43, 44})
+        EXPECT_EQ(cellAttr(x, 2), 0x08) << x;
     EXPECT_EQ(failing(24, 35, 2, [](int x, int y) { return cellAttr(x, y) == 0x07; }), "");
     for (int x : {22, 23, 36, 37}) EXPECT_TRUE(blankOnBlack(x, 2)) << x;
 
@@ -175,7 +186,9 @@ TEST_F(FixedCells, FormHasItsBoxLabelsAndDotFieldsInPlace) {
         const int end = line.x + static_cast<int>(line.text.size()) - 1;
         const TextAttribute colour = line.y % 2 ? 0x09 : 0x0B;
         EXPECT_EQ(screenText(line.x, line.y, end - line.x + 1), line.text);
-        EXPECT_EQ(failing(line.x, end, line.y, [&](int x, int y) { return cellAttr(x, y) == colour; }), "")
+        EXPECT_EQ(
+            failing(line.x, end, line.y, [&](int x, int y) { return cellAttr(x, y) == colour; }),
+            "")
             << "row " << line.y;
         EXPECT_EQ(failing(1, line.x - 1, line.y, blankOnBlack), "");
         // Between the fields and the skull nothing is drawn: the answers that
@@ -191,9 +204,11 @@ TEST_F(FixedCells, FormHasItsBoxLabelsAndDotFieldsInPlace) {
     }
     bool blueStreak = false;
     for (int y = 2; y <= 8; ++y)
-        for (int x = 54; x <= 78; ++x) blueStreak = blueStreak || (cellChar(x, y) != ' ' && (cellAttr(x, y) & 0x0F) == 1);
+        for (int x = 54; x <= 78; ++x)
+            blueStreak = blueStreak || (cellChar(x, y) != ' ' && (cellAttr(x, y) & 0x0F) == 1);
     EXPECT_TRUE(blueStreak) << "blue streaks above the skull";
-    for (int y = 23; y <= 25; ++y) EXPECT_EQ(failing(1, 80, y, untouched), "") << "nothing below row 22";
+    for (int y = 23; y <= 25; ++y)
+        EXPECT_EQ(failing(1, 80, y, untouched), "") << "nothing below row 22";
 }
 
 }  // namespace

@@ -19,25 +19,32 @@ namespace {
 constexpr TextAttribute cleared = 0x3E;  // yellow on cyan: tells untouched cells apart
 
 const std::vector<art::CatalogueImage>& catalogue() {
-    static const std::vector<art::CatalogueImage> images = art::loadCatalogue(ZYT_SOURCE_DIR "/src/assets/art");
+    static const std::vector<art::CatalogueImage> images =
+        art::loadCatalogue(ZYT_SOURCE_DIR "/src/assets/art");
     return images;
 }
 
 // The built image of the catalogue entry with this index (storage order).
 const CrunchedImage& built(std::size_t index) {
-    static const CrunchedImage* const fixed[] = {&welcomeBackdrop, &closingBackdrop, &personalDetailsForm,
-                                                 &menuBackdrop};
+    static const CrunchedImage* const fixed[] = {&welcomeBackdrop, &closingBackdrop,
+                                                 &personalDetailsForm, &menuBackdrop};
     return index < 4 ? *fixed[index] : transitionFrames[index - 4];
 }
 
-std::span<const std::uint8_t> bytesOf(const CrunchedImage& image) { return {image.bytes, image.length}; }
+std::span<const std::uint8_t> bytesOf(const CrunchedImage& image) {
+    return {image.bytes, image.length};
+}
 
 // What is wrong with the bytes' layout, as one line per fault ("" if nothing).
 std::string layoutFaults(std::span<const std::uint8_t> bytes, art::Cell firstWritten) {
     std::string faults;
-    auto fault = [&](std::size_t at, const std::string& what) { faults += "byte " + std::to_string(at) + ": " + what + "\n"; };
-    if (bytes.size() < 2 || bytes[0] > 15 || bytes[1] != 16) return "does not open with a foreground code and 16\n";
-    if (bytes[0] != (firstWritten.attribute & 0x0F)) fault(0, "the opening foreground is not the first cell's");
+    auto fault = [&](std::size_t at, const std::string& what) {
+        faults += "byte " + std::to_string(at) + ": " + what + "\n";
+    };
+    if (bytes.size() < 2 || bytes[0] > 15 || bytes[1] != 16)
+        return "does not open with a foreground code and 16\n";
+    if (bytes[0] != (firstWritten.attribute & 0x0F))
+        fault(0, "the opening foreground is not the first cell's");
     int firstBackground = (firstWritten.attribute >> 4) & 7;
     if (firstBackground != 0 && (bytes.size() < 3 || bytes[2] != 16 + firstBackground))
         fault(2, "the first cell's background is not set right after the opening");
@@ -49,12 +56,14 @@ std::string layoutFaults(std::span<const std::uint8_t> bytes, art::Cell firstWri
     bool groupPlain = false, lastWriteBlankOnBlack = false;
     auto endGroup = [&](std::size_t at) {
         if (groupPlain && groupCount > (groupCharacter == 32 ? 2 : 3))
-            fault(at, std::to_string(groupCount) + " plain bytes " + std::to_string(groupCharacter) + " instead of a run");
+            fault(at, std::to_string(groupCount) + " plain bytes " +
+                          std::to_string(groupCharacter) + " instead of a run");
         groupCharacter = -1;
         groupCount = 0;
     };
     auto write = [&](std::size_t at, int character, int count, bool plain) {
-        if (character == groupCharacter && !(plain && groupPlain)) fault(at, "a run that could be longer");
+        if (character == groupCharacter && !(plain && groupPlain))
+            fault(at, "a run that could be longer");
         if (character != groupCharacter) endGroup(at);
         groupCharacter = character;
         groupCount += count;
@@ -65,8 +74,9 @@ std::string layoutFaults(std::span<const std::uint8_t> bytes, art::Cell firstWri
     for (std::size_t at = 2; at < bytes.size(); ++at) {
         std::uint8_t b = bytes[at];
         if (b <= 23) {
-            TextAttribute next = b <= 15 ? static_cast<TextAttribute>((attribute & 0xF0) | b)
-                                         : static_cast<TextAttribute>((attribute & 0x8F) | ((b - 16) << 4));
+            TextAttribute next =
+                b <= 15 ? static_cast<TextAttribute>((attribute & 0xF0) | b)
+                        : static_cast<TextAttribute>((attribute & 0x8F) | ((b - 16) << 4));
             if (next == attribute) fault(at, "a colour code that changes nothing");
             attribute = next;
             endGroup(at);
@@ -78,12 +88,14 @@ std::string layoutFaults(std::span<const std::uint8_t> bytes, art::Cell firstWri
             lastWriteBlankOnBlack = false;
             endGroup(at);
         } else if (b == 25 || b == 26) {
-            if (at + (b == 25 ? 1u : 2u) >= bytes.size()) return faults + "a run cut off by the end\n";
+            if (at + (b == 25 ? 1u : 2u) >= bytes.size())
+                return faults + "a run cut off by the end\n";
             int count = bytes[at + 1] + 1;
             int character = b == 25 ? 32 : bytes[at + 2];
             if (character < 32) fault(at, "a run character below 32");
             if (character == 32 && b == 26) fault(at, "blanks as a character run");
-            if (count < (character == 32 ? 3 : 4)) fault(at, "a run of only " + std::to_string(count));
+            if (count < (character == 32 ? 3 : 4))
+                fault(at, "a run of only " + std::to_string(count));
             write(at, character, count, false);
             at += b == 25 ? 1 : 2;
         } else if (b <= 31) {
@@ -92,7 +104,8 @@ std::string layoutFaults(std::span<const std::uint8_t> bytes, art::Cell firstWri
             write(at, b, 1, true);
         }
     }
-    if (rowBreaks != art::rowBreaksPerImage) faults += std::to_string(rowBreaks) + " row breaks, not 100\n";
+    if (rowBreaks != art::rowBreaksPerImage)
+        faults += std::to_string(rowBreaks) + " row breaks, not 100\n";
     if (bytes.back() != 24) faults += "does not end with a row break\n";
     return faults;
 }
@@ -120,9 +133,10 @@ TEST_F(PictureSources, EachImageIsItsSourceCrunchedAndDecodesToItsCells) {
         drawScreenImage(image);
         std::string wrong;
         for (int y = 1; y <= screenRows; ++y) {
-            int written = y <= static_cast<int>(source.picture.rows.size())
-                              ? art::writtenLength(source.picture.rows[static_cast<std::size_t>(y - 1)])
-                              : 0;
+            int written =
+                y <= static_cast<int>(source.picture.rows.size())
+                    ? art::writtenLength(source.picture.rows[static_cast<std::size_t>(y - 1)])
+                    : 0;
             for (int x = 1; x <= screenColumns; ++x) {
                 art::Cell want = x <= written ? source.picture.at(x, y) : art::Cell{32, cleared};
                 if (cellChar(x, y) != want.character || cellAttr(x, y) != want.attribute)
@@ -143,7 +157,8 @@ TEST_F(PictureSources, EachImageKeepsTheLayoutConventionsAndStaysAboveRow23) {
         drawScreenImage(built(i));
         for (int y = 23; y <= screenRows; ++y)
             for (int x = 1; x <= screenColumns; ++x)
-                ASSERT_TRUE(cellChar(x, y) == 32 && cellAttr(x, y) == textAttribute()) << "written at " << x << "," << y;
+                ASSERT_TRUE(cellChar(x, y) == 32 && cellAttr(x, y) == textAttribute())
+                    << "written at " << x << "," << y;
     }
 }
 
@@ -160,10 +175,12 @@ TEST(LayoutChecker, FindsEveryBreachOfTheConventions) {
     } cases[] = {
         {"no opening", {65, 24}, "does not open"},
         {"a colour code that changes nothing", image({15, 16, 65, 15, 66, 24}), "changes nothing"},
-        {"four plain equal characters", image({15, 16, 'x', 'x', 'x', 'x', 24}), "instead of a run"},
+        {"four plain equal characters", image({15, 16, 'x', 'x', 'x', 'x', 24}),
+         "instead of a run"},
         {"three plain blanks", image({15, 16, 'x', 32, 32, 32, 'x', 24}), "instead of a run"},
         {"a run of three", image({15, 16, 26, 2, 'x', 24}), "a run of only 3"},
-        {"a run next to a plain equal byte", image({15, 16, 26, 3, 'x', 'x', 24}), "could be longer"},
+        {"a run next to a plain equal byte", image({15, 16, 26, 3, 'x', 'x', 24}),
+         "could be longer"},
         {"blanks on black at a row's end", image({15, 16, 'x', 32, 24}), "blanks on black"},
         {"a line of 81 cells", image({15, 16, 26, 80, 'x', 24}), "81 cells"},
         {"a blink toggle", image({15, 16, 27, 'x', 24}), "blink toggle"},
@@ -171,7 +188,8 @@ TEST(LayoutChecker, FindsEveryBreachOfTheConventions) {
         {"99 row breaks", {15, 16, 'x', 24}, "row breaks, not 100"},
     };
     for (const auto& c : cases)
-        EXPECT_NE(layoutFaults(c.bytes, art::Cell{'x', 0x0F}).find(c.fault), std::string::npos) << c.name;
+        EXPECT_NE(layoutFaults(c.bytes, art::Cell{'x', 0x0F}).find(c.fault), std::string::npos)
+            << c.name;
     EXPECT_EQ(layoutFaults(image({15, 16, 26, 3, 'x', 32, 32, 'x', 24}), art::Cell{'x', 0x0F}), "");
 }
 

@@ -68,7 +68,8 @@ class TransitionFrames : public ConsoleTest {
 protected:
     void SetUp() override {
         ConsoleTest::SetUp();
-        for (const CrunchedImage& frame : transitionFrames) ASSERT_GT(frame.length, 0) << "the frames are not drawn";
+        for (const CrunchedImage& frame : transitionFrames)
+            ASSERT_GT(frame.length, 0) << "the frames are not drawn";
     }
     // Frame k (1-10) on a screen cleared to yellow on cyan.
     VideoBuffer frame(int k) {
@@ -83,7 +84,8 @@ std::string differences(const Cells& want, int x0, int y, const VideoBuffer& scr
     std::string out;
     for (std::size_t i = 0; i < want.size(); ++i) {
         int x = x0 + static_cast<int>(i);
-        if (screen[cellOffset(x, y)] != want[i].character || screen[cellOffset(x, y) + 1] != want[i].attribute)
+        if (screen[cellOffset(x, y)] != want[i].character ||
+            screen[cellOffset(x, y) + 1] != want[i].attribute)
             out += std::to_string(x) + "," + std::to_string(y) + " ";
     }
     return out;
@@ -94,8 +96,12 @@ TEST_F(TransitionFrames, ShowTheEyeAndMouthStatesInPlayingOrder) {
         VideoBuffer screen = frame(k);
         const FrameState& state = playingOrder[k - 1];
         for (int r = 0; r < 2; ++r) {
-            EXPECT_EQ(differences((*state.eyes)[static_cast<std::size_t>(r)], 51, 6 + r, screen), "") << "frame " << k;
-            EXPECT_EQ(differences((*state.mouth)[static_cast<std::size_t>(r)], 54, 10 + r, screen), "") << "frame " << k;
+            EXPECT_EQ(differences((*state.eyes)[static_cast<std::size_t>(r)], 51, 6 + r, screen),
+                      "")
+                << "frame " << k;
+            EXPECT_EQ(differences((*state.mouth)[static_cast<std::size_t>(r)], 54, 10 + r, screen),
+                      "")
+                << "frame " << k;
         }
     }
 }
@@ -117,34 +123,41 @@ TEST_F(TransitionFrames, DifferOnlyInTheEyeAndMouthAreasAndFrameEightIsFrameOne)
                 if (inEyeArea(x, y) || inMouthArea(x, y)) differsInside = differsInside || !same;
                 else if (!same) outside += std::to_string(x) + "," + std::to_string(y) + " ";
             }
-        EXPECT_EQ(outside, "") << "frame " << k << " differs from frame 1 outside the eye and mouth areas";
+        EXPECT_EQ(outside, "") << "frame " << k
+                               << " differs from frame 1 outside the eye and mouth areas";
         EXPECT_EQ(differsInside, k != 8) << "frame " << k;
     }
 }
 
 TEST_F(TransitionFrames, KeepTheStepsAndTheFreeRowsAndEndWithRowTwenty) {
     VideoBuffer screen = frame(10);
-    auto at = [&](int x, int y) { return Code{screen[cellOffset(x, y)], screen[cellOffset(x, y) + 1]}; };
+    auto at = [&](int x, int y) {
+        return Code{screen[cellOffset(x, y)], screen[cellOffset(x, y) + 1]};
+    };
     auto empty = [&](int x, int y) {  // shows nothing: a blank on black, or the cleared cell
         Code c = at(x, y);
-        return (c.character == 32 && (c.attribute & 0x70) == 0) || (c.character == 32 && c.attribute == cleared) ||
+        return (c.character == 32 && (c.attribute & 0x70) == 0) ||
+               (c.character == 32 && c.attribute == cleared) ||
                (c.character == 219 && c.attribute == 0x00);
     };
     for (int r = 1; r <= 20; ++r) {
         const std::uint8_t steps[4] = {223, 223, 220, 220};
         for (int i = 0; i < 4; ++i) {
             Code c = at(4 * r - 3 + i, r);
-            EXPECT_TRUE(c.character == steps[i] && c.attribute == 0x0F) << "the step of row " << r << ", cell " << i;
+            EXPECT_TRUE(c.character == steps[i] && c.attribute == 0x0F)
+                << "the step of row " << r << ", cell " << i;
         }
     }
     struct Free {
         int y, from, to;
     };
     for (Free f : {Free{1, 5, 80}, Free{2, 9, 39}, Free{20, 1, 76}})
-        for (int x = f.from; x <= f.to; ++x) EXPECT_TRUE(empty(x, f.y)) << "the question's place: " << x << "," << f.y;
+        for (int x = f.from; x <= f.to; ++x)
+            EXPECT_TRUE(empty(x, f.y)) << "the question's place: " << x << "," << f.y;
     for (int y = 21; y <= 25; ++y)
         for (int x = 1; x <= 80; ++x)
-            ASSERT_TRUE(at(x, y).character == 32 && at(x, y).attribute == cleared) << "below row 20: " << x << "," << y;
+            ASSERT_TRUE(at(x, y).character == 32 && at(x, y).attribute == cleared)
+                << "below row 20: " << x << "," << y;
 }
 
 // Where each colour shows: the places the picture gives its parts.
@@ -155,10 +168,14 @@ TEST_F(TransitionFrames, EachColourStaysInItsPartOfThePicture) {
         int fromX, toX, fromY, toY;
     };
     const Place places[] = {
-        {14, "yellow hair", 48, 67, 2, 5},         {6, "brown hair ends", 48, 67, 2, 5},
-        {12, "light red face", 48, 65, 5, 12},     {4, "red shading", 48, 65, 5, 12},
-        {8, "dark grey nose", 48, 52, 8, 11},      {11, "light cyan drop at the nose's tip", 48, 48, 11, 11},
-        {10, "light green shoulders", 51, 77, 10, 19}, {2, "green shoulders", 51, 77, 10, 19},
+        {14, "yellow hair", 48, 67, 2, 5},
+        {6, "brown hair ends", 48, 67, 2, 5},
+        {12, "light red face", 48, 65, 5, 12},
+        {4, "red shading", 48, 65, 5, 12},
+        {8, "dark grey nose", 48, 52, 8, 11},
+        {11, "light cyan drop at the nose's tip", 48, 48, 11, 11},
+        {10, "light green shoulders", 51, 77, 10, 19},
+        {2, "green shoulders", 51, 77, 10, 19},
         {7, "light grey under the eyes", 52, 58, 8, 8},
     };
     for (int k = 1; k <= 10; ++k) {
@@ -170,9 +187,11 @@ TEST_F(TransitionFrames, EachColourStaysInItsPartOfThePicture) {
                 for (int x = 1; x <= 80; ++x) {
                     std::uint8_t ch = screen[cellOffset(x, y)], attr = screen[cellOffset(x, y) + 1];
                     bool fgShows = ch != 32 && (attr & 0x0F) == place.colour;
-                    bool bgShows = ch != 219 && place.colour < 8 && ((attr >> 4) & 7) == place.colour;
+                    bool bgShows =
+                        ch != 219 && place.colour < 8 && ((attr >> 4) & 7) == place.colour;
                     if (!fgShows && !bgShows) continue;
-                    bool inside = x >= place.fromX && x <= place.toX && y >= place.fromY && y <= place.toY;
+                    bool inside =
+                        x >= place.fromX && x <= place.toX && y >= place.fromY && y <= place.toY;
                     seen = seen || inside;
                     if (!inside) stray += std::to_string(x) + "," + std::to_string(y) + " ";
                 }
