@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include "measure/measurements.h"
+#include "measure/nodelist_directory.h"
 #include "measure/table.h"
 #include "support/vterm_screen.h"
 
@@ -236,12 +237,7 @@ Rates ratesOn(const std::filesystem::path& directory, ProgramAtKeys::Connection 
 }  // namespace
 
 void measureKeyRates() {
-    const std::filesystem::path directory =
-        std::filesystem::temp_directory_path() / ("zyt-keys-" + std::to_string(getpid()));
-    std::filesystem::create_directories(directory);
-    std::filesystem::copy_file(std::filesystem::path(ZYT_SOURCE_DIR) / "ZYT.004",
-                               directory / "ZYT.004",
-                               std::filesystem::copy_options::overwrite_existing);
+    const std::filesystem::path directory = directoryWithNodelist("keys");
     Table table("Keys at the menu (goal: 1,000,000 ignored keys/s, 20,000 moves/s)",
                 {"on", "keys", "count", "seconds", "keys per second", "CPU us per key"});
     for (auto [name, connection] : {std::pair{"a door on a socket", ProgramAtKeys::door},

@@ -33,6 +33,7 @@
 #include "assets/echo_listing_pages.h"
 #include "assets/rules_pages.h"
 #include "measure/measurements.h"
+#include "measure/nodelist_directory.h"
 #include "measure/page_mark.h"
 #include "measure/table.h"
 #include "support/local_port.h"
@@ -216,8 +217,7 @@ Kind kindOf(int i) {
     return Kind::tour;
 }
 
-void call(int port, int i, const std::filesystem::path& directory, std::size_t& bytes,
-          std::string& failure) {
+void call(int port, int i, std::size_t& bytes, std::string& failure) {
     try {
         Caller c(port);
         switch (kindOf(i)) {
@@ -241,7 +241,6 @@ void call(int port, int i, const std::filesystem::path& directory, std::size_t& 
     } catch (const std::exception& error) {
         failure = error.what();
     }
-    (void)directory;
 }
 
 // The processes whose parent is `parent`, and what /proc says of them.
@@ -304,12 +303,7 @@ bool wholeApplication(const std::filesystem::path& file) {
 }  // namespace
 
 void measureLoad() {
-    const std::filesystem::path directory =
-        std::filesystem::temp_directory_path() / ("zyt-load-" + std::to_string(getpid()));
-    std::filesystem::create_directories(directory);
-    std::filesystem::copy_file(std::filesystem::path(ZYT_SOURCE_DIR) / "ZYT.004",
-                               directory / "ZYT.004",
-                               std::filesystem::copy_options::overwrite_existing);
+    const std::filesystem::path directory = directoryWithNodelist("load");
     const int port = test::freeLocalPort();
     const std::string listen = "127.0.0.1:" + std::to_string(port);
     const std::string idle = "ZYT_IDLE_SECONDS=" + std::to_string(idleSeconds);
@@ -343,8 +337,7 @@ void measureLoad() {
     std::vector<std::thread> threads;
     threads.reserve(callers);
     for (int i = 0; i < callers; ++i)
-        threads.emplace_back(call, port, i, std::cref(directory),
-                             std::ref(bytes[static_cast<std::size_t>(i)]),
+        threads.emplace_back(call, port, i, std::ref(bytes[static_cast<std::size_t>(i)]),
                              std::ref(failures[static_cast<std::size_t>(i)]));
 
     // While they animate: every process's CPU over a few seconds, once all

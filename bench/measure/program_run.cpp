@@ -29,6 +29,7 @@
 #include "console/cp437.h"
 #include "console/utf8.h"
 #include "measure/measurements.h"
+#include "measure/nodelist_directory.h"
 #include "measure/page_mark.h"
 #include "measure/table.h"
 #include "support/vterm_screen.h"
@@ -327,12 +328,7 @@ void runWholeProgram(ProgramInPty& program, const std::filesystem::path& directo
 }  // namespace
 
 void measureProgram() {
-    const std::filesystem::path directory =
-        std::filesystem::temp_directory_path() / ("zyt-bench-" + std::to_string(getpid()));
-    std::filesystem::create_directories(directory);
-    std::filesystem::copy_file(std::filesystem::path(ZYT_SOURCE_DIR) / "ZYT.004",
-                               directory / "ZYT.004",
-                               std::filesystem::copy_options::overwrite_existing);
+    const std::filesystem::path directory = directoryWithNodelist("bench");
     RunFigures figures;
     std::string failure;
     int status = -1;

@@ -59,10 +59,12 @@ TerminalPlatform::TerminalPlatform(Options options)
 TerminalPlatform::~TerminalPlatform() { finish(); }
 
 void TerminalPlatform::present(const VideoBuffer& cells, int cursorX, int cursorY) {
-    if (cells != shown_ || cursorX != cursorX_ || cursorY != cursorY_) unpainted_ = true;
-    shown_ = cells;
-    cursorX_ = cursorX;
-    cursorY_ = cursorY;
+    if (cells != shown_ || cursorX != cursorX_ || cursorY != cursorY_) {
+        shown_ = cells;
+        cursorX_ = cursorX;
+        cursorY_ = cursorY;
+        unpainted_ = true;
+    }
     // A connection that has not taken the last frame gets no other behind
     // it: it is painted the screen as it is once it has (caughtUp).
     if (!finished_ && unpainted_ && session_.readyForFrame()) paint();

@@ -15,7 +15,7 @@ import time
 
 from application import FILE_NAME, expected_file, type_answers, type_application
 from tmux_pane import (BLUE, DARK_GREY, GREEN, LIGHT_GREEN, LIGHT_GREY, LIGHT_RED, MAGENTA, PROMPT,
-                       RED, SOURCE_DIR, WHITE, Failure, Pane, colour_at, colours_along, expect, text_at)
+                       RED, SOURCE_DIR, WHITE, Pane, colour_at, colours_along, expect, run_scenario, text_at)
 
 LABELS = ["Apply As Node", "Read The Rules", "Check Out The Subs", "NodeList", "Exit To Dos"]
 LABEL_COLUMN = 29
@@ -398,16 +398,7 @@ def main():
         sys.exit("usage: run_in_tmux.py PROGRAM {%s}" % ",".join(SCENARIOS))
     program, name = os.path.abspath(sys.argv[1]), sys.argv[2]
     run, settings = SCENARIOS[name]
-    started = time.time()
-    pane = Pane(program, **settings)
-    try:
-        run(pane)
-    except Failure as failure:
-        print("FAILED %s: %s" % (name, failure), file=sys.stderr)
-        sys.exit(1)
-    finally:
-        pane.close()
-    print("passed %s in %.1f s" % (name, time.time() - started))
+    run_scenario(name, lambda: Pane(program, **settings), run)
 
 
 if __name__ == "__main__":

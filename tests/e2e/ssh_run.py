@@ -24,7 +24,7 @@ import time
 
 from activated_server import ended_with_the_test, free_port
 from run_in_tmux import choose, leave_page, reach_menu
-from tmux_pane import SOURCE_DIR, Failure, Pane, expect
+from tmux_pane import SOURCE_DIR, Failure, Pane, expect, run_scenario
 
 CONFIG = """Port {port}
 ListenAddress 127.0.0.1
@@ -127,16 +127,7 @@ def scenario(server):
 def main():
     if len(sys.argv) != 2:
         sys.exit("usage: ssh_run.py PROGRAM")
-    started = time.time()
-    server = SshServer(os.path.abspath(sys.argv[1]))
-    try:
-        scenario(server)
-    except Failure as failure:
-        print("FAILED ssh: %s" % failure, file=sys.stderr)
-        sys.exit(1)
-    finally:
-        server.close()
-    print("passed ssh in %.1f s" % (time.time() - started))
+    run_scenario("ssh", lambda: SshServer(os.path.abspath(sys.argv[1])), scenario)
 
 
 if __name__ == "__main__":

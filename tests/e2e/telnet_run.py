@@ -15,7 +15,7 @@ import time
 from activated_server import BINARY, DO, ECHO, IAC, IP, NAWS, SB, SGA, TTYPE, WILL, Server, TelnetCaller
 from application import FILE_NAME, expected_file, type_application
 from run_in_tmux import BREAK_STATUS, HANGUP_STATUS, choose, expect_text, leave_page, reach_menu, wait_menu
-from tmux_pane import BLUE, WHITE, Failure, Pane, expect
+from tmux_pane import BLUE, WHITE, Pane, expect, run_scenario
 
 IDLE_STATUS = 124
 # How soon a hangup must end the run (see the hangup scenario).
@@ -190,16 +190,7 @@ def main():
         sys.exit("usage: telnet_run.py PROGRAM {%s}" % ",".join(SCENARIOS))
     program, name = os.path.abspath(sys.argv[1]), sys.argv[2]
     run, settings = SCENARIOS[name]
-    started = time.time()
-    server = Server(program, **settings)
-    try:
-        run(server)
-    except Failure as failure:
-        print("FAILED %s: %s" % (name, failure), file=sys.stderr)
-        sys.exit(1)
-    finally:
-        server.close()
-    print("passed %s in %.1f s" % (name, time.time() - started))
+    run_scenario(name, lambda: Server(program, **settings), run)
 
 
 if __name__ == "__main__":

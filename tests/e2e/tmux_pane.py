@@ -14,6 +14,7 @@ import os
 import re
 import shutil
 import subprocess
+import sys
 import tempfile
 import time
 
@@ -332,3 +333,19 @@ class Pane:
             self.wait_for(what, same, seconds=WAIT_SECONDS / 2)
         except Failure as failure:
             raise Failure("%s\ncells that differ: %s" % (failure, "\n  ".join(found)))
+
+
+def run_scenario(name, start, run):
+    """Runs one scenario on the fixture start() makes (a pane, a server;
+    anything with close()), which is closed however the scenario ends, and
+    prints its verdict; a Failure exits with status 1."""
+    started = time.time()
+    fixture = start()
+    try:
+        run(fixture)
+    except Failure as failure:
+        print("FAILED %s: %s" % (name, failure), file=sys.stderr)
+        sys.exit(1)
+    finally:
+        fixture.close()
+    print("passed %s in %.1f s" % (name, time.time() - started))
