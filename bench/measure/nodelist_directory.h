@@ -11,7 +11,7 @@ namespace zyt::bench {
 
 // "zyt-NAME-PID" with ZYT.004 in it; the caller removes it when done.
 inline std::filesystem::path directoryWithNodelist(const std::string& name) {
-    const std::filesystem::path directory =
+    std::filesystem::path directory =
         std::filesystem::temp_directory_path() / ("zyt-" + name + "-" + std::to_string(getpid()));
     std::filesystem::create_directories(directory);
     std::filesystem::copy_file(std::filesystem::path(ZYT_SOURCE_DIR) / "ZYT.004",
