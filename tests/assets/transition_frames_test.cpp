@@ -173,7 +173,7 @@ TEST_F(TransitionFrames, EachColourStaysInItsPartOfThePicture) {
         {12, "light red face", 48, 65, 5, 12},
         {4, "red shading", 48, 65, 5, 12},
         {8, "dark grey nose", 48, 52, 8, 11},
-        {11, "light cyan drop at the nose's tip", 48, 48, 11, 11},
+        {11, "light cyan drop at the nose's tip", 51, 51, 11, 11},
         {10, "light green shoulders", 51, 77, 10, 19},
         {2, "green shoulders", 51, 77, 10, 19},
         {7, "light grey under the eyes", 52, 58, 8, 8},
