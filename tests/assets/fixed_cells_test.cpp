@@ -112,6 +112,36 @@ TEST_F(FixedCells, MenuBackdropLeavesItsBoxAndPanelToTheMenu) {
     for (int y = 20; y <= 25; ++y) EXPECT_EQ(failing(1, 80, y, untouched), "");
 }
 
+// The two hands, and the ledge beside the skull, mirror each other about column
+// 38: cell for cell the same colours, and each glyph faced the other way.
+TEST_F(FixedCells, MenuBackdropHandsMirrorEachOther) {
+    draw(menuBackdrop);
+    auto facedTheOtherWay = [](std::uint8_t glyph) -> std::uint8_t {
+        switch (glyph) {
+            case 0xDD: return 0xDE;  // ▌ ▐
+            case 0xDE: return 0xDD;
+            case 0xDA: return 0xBF;  // ┌ ┐
+            case 0xBF: return 0xDA;
+            case 0xC0: return 0xD9;  // └ ┘
+            case 0xD9: return 0xC0;
+            case 0xC3: return 0xB4;  // ├ ┤
+            case 0xB4: return 0xC3;
+            default: return glyph;
+        }
+    };
+    for (int y = 1; y <= 6; ++y)
+        EXPECT_EQ(failing(1, 31, y,
+                          [&](int x, int row) {
+                              int other = 76 - x;
+                              if (empty(x, row) || empty(other, row))
+                                  return empty(x, row) && empty(other, row);
+                              return cellAttr(x, row) == cellAttr(other, row) &&
+                                     facedTheOtherWay(cellChar(x, row)) == cellChar(other, row);
+                          }),
+                  "")
+            << "row " << y << ": cells that differ from their mirror image";
+}
+
 TEST_F(FixedCells, WelcomeEmblemWritesBlackBlanksLeftOfItAndNothingElse) {
     draw(welcomeBackdrop);
     for (int y = 1; y <= 9; ++y) {
