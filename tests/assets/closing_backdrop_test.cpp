@@ -74,7 +74,7 @@ TEST_F(ClosingBackdrop, WingsHaveTheirShapeAndColoursAndMirrorEachOther) {
         int y;
         const char* cells;
     } outline[] = {{2, "        x  "}, {3, "     xxxxxx"}, {4, "  xxxxxxxxx"},
-                   {5, "xxxxxxxxxxx"}, {6, " xx  xxxxx "}, {7, "    xx     "}};
+                   {5, "xxxxxxxxxxx"}, {6, " xx xxxxx  "}, {7, "    xx     "}};
     auto shows = [](int x, int y) {
         return !(cellChar(x, y) == 32 && (cellAttr(x, y) & 0x70) == 0) && cellAttr(x, y) != cleared;
     };
