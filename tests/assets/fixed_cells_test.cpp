@@ -118,15 +118,15 @@ TEST_F(FixedCells, MenuBackdropHandsMirrorEachOther) {
     draw(menuBackdrop);
     auto facedTheOtherWay = [](std::uint8_t glyph) -> std::uint8_t {
         switch (glyph) {
-            case 0xDD: return 0xDE;  // ▌ ▐
-            case 0xDE: return 0xDD;
-            case 0xDA: return 0xBF;  // ┌ ┐
-            case 0xBF: return 0xDA;
-            case 0xC0: return 0xD9;  // └ ┘
-            case 0xD9: return 0xC0;
-            case 0xC3: return 0xB4;  // ├ ┤
-            case 0xB4: return 0xC3;
-            default: return glyph;
+        case 0xDD: return 0xDE;  // ▌ ▐
+        case 0xDE: return 0xDD;
+        case 0xDA: return 0xBF;  // ┌ ┐
+        case 0xBF: return 0xDA;
+        case 0xC0: return 0xD9;  // └ ┘
+        case 0xD9: return 0xC0;
+        case 0xC3: return 0xB4;  // ├ ┤
+        case 0xB4: return 0xC3;
+        default: return glyph;
         }
     };
     for (int y = 1; y <= 6; ++y)
