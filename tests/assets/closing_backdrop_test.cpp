@@ -7,20 +7,17 @@
 #include "assets/screen_images.h"
 #include "console/crunched_image.h"
 #include "support/console_fixture.h"
+#include "support/picture_cells.h"
 
 namespace zyt::test {
 namespace {
-
-constexpr TextAttribute cleared = 0x3E;
 
 class ClosingBackdrop : public ConsoleTest {
 protected:
     void SetUp() override {
         ConsoleTest::SetUp();
         ASSERT_GT(closingBackdrop.length, 0) << "the picture is not drawn";
-        setTextBackground(3);
-        setTextColor(14);
-        drawScreenImage(closingBackdrop);
+        drawOnClearedScreen(closingBackdrop);
     }
     static std::string attrs(int from, int to, int y) {
         std::string out;
@@ -89,9 +86,9 @@ TEST_F(ClosingBackdrop, WingsHaveTheirShapeAndColoursAndMirrorEachOther) {
         for (int x = 13; x <= 23; ++x) {
             if (row.cells[x - 13] != 'x') continue;
             int mirror = 77 - x;
-            std::string glyph = screenText(x, row.y, 1), mirrored = screenText(mirror, row.y, 1);
-            if (glyph == "▌") glyph = "▐";
-            EXPECT_EQ(glyph, mirrored) << x << "," << row.y;
+            std::string glyph = screenText(x, row.y, 1);
+            EXPECT_EQ(facedTheOtherWay(cellChar(x, row.y)), cellChar(mirror, row.y))
+                << glyph << " at " << x << "," << row.y;
             EXPECT_EQ(cellAttr(x, row.y), cellAttr(mirror, row.y)) << x << "," << row.y;
             if (x == 23) continue;  // the white bar against the box
             EXPECT_TRUE(glyph == "▀" || glyph == "▄") << x << "," << row.y;

@@ -10,28 +10,18 @@
 #include "console/crunched_image.h"
 #include "console/video_buffer.h"
 #include "support/console_fixture.h"
+#include "support/picture_cells.h"
 
 namespace zyt::test {
 namespace {
-
-// The screen is cleared to this before each image, so a cell the image leaves
-// alone is told apart from a blank it writes on black.
-constexpr TextAttribute cleared = 0x3E;  // yellow on cyan
 
 class FixedCells : public ConsoleTest {
 protected:
     void draw(const CrunchedImage& image) {
         ASSERT_GT(image.length, 0) << "the picture is not drawn";
-        setTextBackground(3);
-        setTextColor(14);
-        drawScreenImage(image);
+        drawOnClearedScreen(image);
     }
 };
-
-bool untouched(int x, int y) { return cellChar(x, y) == ' ' && cellAttr(x, y) == cleared; }
-bool blankOnBlack(int x, int y) { return cellChar(x, y) == ' ' && (cellAttr(x, y) & 0x70) == 0; }
-// Shows nothing: a blank on black, or a cell left as cleared.
-bool empty(int x, int y) { return blankOnBlack(x, y) || untouched(x, y); }
 
 // Cells (x from..to, row y) that fail `test`, as "x,y" for the message.
 template <class Test>
@@ -95,8 +85,9 @@ TEST_F(FixedCells, MenuBackdropLeavesItsBoxAndPanelToTheMenu) {
     // The ledge that the skull rests on and the hands grip; the emblem ends with
     // row 6, and row 7 holds only the frame's corner marks.
     EXPECT_EQ(failing(17, 59, 5, isSingleLineBox), "") << "the ledge";
-    EXPECT_EQ(failing(1, 80, 7, [](int x, int y) { return x == 10 || x == 66 || empty(x, y); }),
-              "");
+    EXPECT_EQ(
+        failing(1, 80, 7, [](int x, int y) { return x == 10 || x == 66 || showsNothing(x, y); }),
+        "");
 
     for (int y = 1; y <= 19; ++y) {
         EXPECT_EQ(failing(1, 80, y, noText), "");
@@ -116,25 +107,12 @@ TEST_F(FixedCells, MenuBackdropLeavesItsBoxAndPanelToTheMenu) {
 // 38: cell for cell the same colours, and each glyph faced the other way.
 TEST_F(FixedCells, MenuBackdropHandsMirrorEachOther) {
     draw(menuBackdrop);
-    auto facedTheOtherWay = [](std::uint8_t glyph) -> std::uint8_t {
-        switch (glyph) {
-        case 0xDD: return 0xDE;  // ▌ ▐
-        case 0xDE: return 0xDD;
-        case 0xDA: return 0xBF;  // ┌ ┐
-        case 0xBF: return 0xDA;
-        case 0xC0: return 0xD9;  // └ ┘
-        case 0xD9: return 0xC0;
-        case 0xC3: return 0xB4;  // ├ ┤
-        case 0xB4: return 0xC3;
-        default: return glyph;
-        }
-    };
     for (int y = 1; y <= 6; ++y)
         EXPECT_EQ(failing(1, 31, y,
                           [&](int x, int row) {
                               int other = 76 - x;
-                              if (empty(x, row) || empty(other, row))
-                                  return empty(x, row) && empty(other, row);
+                              if (showsNothing(x, row) || showsNothing(other, row))
+                                  return showsNothing(x, row) && showsNothing(other, row);
                               return cellAttr(x, row) == cellAttr(other, row) &&
                                      facedTheOtherWay(cellChar(x, row)) == cellChar(other, row);
                           }),
@@ -230,7 +208,8 @@ TEST_F(FixedCells, FormHasItsBoxLabelsAndDotFieldsInPlace) {
     EXPECT_EQ(cellAttr(65, 13), 0x2A) << "right eye light green on green";
     for (int y = 1; y <= 22; ++y) {
         EXPECT_EQ(failing(79, 80, y, untouched), "") << "nothing right of the skull";
-        EXPECT_EQ(failing(46, 53, y, empty), "") << "nothing between the fields and the skull";
+        EXPECT_EQ(failing(46, 53, y, showsNothing), "")
+            << "nothing between the fields and the skull";
     }
     bool blueStreak = false;
     for (int y = 2; y <= 8; ++y)

@@ -12,11 +12,10 @@
 #include "assets/screen_images.h"
 #include "console/crunched_image.h"
 #include "support/console_fixture.h"
+#include "support/picture_cells.h"
 
 namespace zyt::test {
 namespace {
-
-constexpr TextAttribute cleared = 0x3E;  // yellow on cyan: tells untouched cells apart
 
 const std::vector<art::CatalogueImage>& catalogue() {
     static const std::vector<art::CatalogueImage> images =

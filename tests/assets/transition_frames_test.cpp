@@ -10,11 +10,10 @@
 #include "assets/screen_images.h"
 #include "console/crunched_image.h"
 #include "support/console_fixture.h"
+#include "support/picture_cells.h"
 
 namespace zyt::test {
 namespace {
-
-constexpr TextAttribute cleared = 0x3E;
 
 struct Code {
     std::uint8_t character;
