@@ -58,8 +58,7 @@ TEST_F(ClosingBackdrop, TimeStampAndBoxStandExactly) {
     }
     for (int y = 8; y <= 25; ++y)
         for (int x = 1; x <= 80; ++x)
-            ASSERT_TRUE(cellChar(x, y) == 32 && cellAttr(x, y) == cleared)
-                << "below the wings: " << x << "," << y;
+            ASSERT_TRUE(untouched(x, y)) << "below the wings: " << x << "," << y;
 }
 
 TEST_F(ClosingBackdrop, WingsHaveTheirShapeAndColoursAndMirrorEachOther) {
@@ -73,15 +72,12 @@ TEST_F(ClosingBackdrop, WingsHaveTheirShapeAndColoursAndMirrorEachOther) {
         const char* cells;
     } outline[] = {{2, "        x  "}, {3, "     xxxxxx"}, {4, "  xxxxxxxxx"},
                    {5, "xxxxxxxxxxx"}, {6, "  xxxxxxx  "}, {7, "    xx     "}};
-    auto shows = [](int x, int y) {
-        return !(cellChar(x, y) == 32 && (cellAttr(x, y) & 0x70) == 0) && cellAttr(x, y) != cleared;
-    };
     for (const auto& row : outline) {
         std::string wrong;
         for (int x = 1; x <= 24; ++x) {
             if (row.y == 4 && x == 24) continue;  // the box's "─"
             bool inWing = x >= 13 && x <= 23 && row.cells[x - 13] == 'x';
-            if (shows(x, row.y) != inWing) wrong += std::to_string(x) + " ";
+            if (showsNothing(x, row.y) == inWing) wrong += std::to_string(x) + " ";
         }
         EXPECT_EQ(wrong, "") << "the left wing on row " << row.y;
         for (int x = 13; x <= 23; ++x) {
