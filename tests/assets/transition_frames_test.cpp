@@ -159,29 +159,36 @@ TEST_F(TransitionFrames, KeepTheStepsAndTheFreeRowsAndEndWithRowTwenty) {
                 << "below row 20: " << x << "," << y;
 }
 
-// Where each colour shows: the places the picture gives its parts.
+// Where each colour shows: the places the picture gives its parts. The skin's
+// colours also make the two hands on the steps, one in front of the face and
+// one over the shoulder.
 TEST_F(TransitionFrames, EachColourStaysInItsPartOfThePicture) {
+    struct Box {
+        int fromX, toX, fromY, toY;
+        bool holds(int x, int y) const { return x >= fromX && x <= toX && y >= fromY && y <= toY; }
+    };
     struct Place {
         int colour;
         const char* part;
-        int fromX, toX, fromY, toY;
+        std::vector<Box> boxes;
     };
+    const Box faceBox{48, 65, 5, 12}, frontHand{37, 47, 7, 11}, backHand{65, 75, 14, 18};
     const Place places[] = {
-        {14, "yellow hair", 48, 67, 2, 5},
-        {6, "brown hair ends", 48, 67, 2, 5},
-        {12, "light red face", 48, 65, 5, 12},
-        {4, "red shading", 48, 65, 5, 12},
-        {8, "dark grey nose", 48, 52, 8, 11},
-        {11, "light cyan drop at the nose's tip", 51, 51, 11, 11},
-        {10, "light green shoulders", 51, 77, 10, 19},
-        {2, "green shoulders", 51, 77, 10, 19},
-        {7, "light grey under the eyes", 52, 58, 8, 8},
+        {14, "yellow hair", {{48, 67, 2, 5}}},
+        {6, "brown hair ends", {{48, 67, 2, 5}}},
+        {12, "light red face and hands", {faceBox, frontHand, backHand}},
+        {4, "red shading of the face and hands", {faceBox, frontHand, backHand}},
+        {8, "dark grey nose", {{48, 52, 8, 11}}},
+        {11, "light cyan drop at the nose's tip", {{51, 51, 11, 11}}},
+        {10, "light green shoulders", {{51, 77, 10, 19}}},
+        {2, "green shoulders", {{51, 77, 10, 19}}},
+        {7, "light grey under the eyes", {{52, 58, 8, 8}}},
     };
     for (int k = 1; k <= 10; ++k) {
         VideoBuffer screen = frame(k);
         for (const Place& place : places) {
             std::string stray;
-            bool seen = false;
+            std::vector<bool> seen(place.boxes.size(), false);
             for (int y = 1; y <= 20; ++y)
                 for (int x = 1; x <= 80; ++x) {
                     std::uint8_t ch = screen[cellOffset(x, y)], attr = screen[cellOffset(x, y) + 1];
@@ -189,12 +196,13 @@ TEST_F(TransitionFrames, EachColourStaysInItsPartOfThePicture) {
                     bool bgShows =
                         ch != 219 && place.colour < 8 && ((attr >> 4) & 7) == place.colour;
                     if (!fgShows && !bgShows) continue;
-                    bool inside =
-                        x >= place.fromX && x <= place.toX && y >= place.fromY && y <= place.toY;
-                    seen = seen || inside;
+                    bool inside = false;
+                    for (std::size_t i = 0; i < place.boxes.size(); ++i)
+                        if (place.boxes[i].holds(x, y)) seen[i] = inside = true;
                     if (!inside) stray += std::to_string(x) + "," + std::to_string(y) + " ";
                 }
-            EXPECT_TRUE(seen) << "frame " << k << ": no " << place.part;
+            for (std::size_t i = 0; i < seen.size(); ++i)
+                EXPECT_TRUE(seen[i]) << "frame " << k << ": no " << place.part << " in place " << i;
             EXPECT_EQ(stray, "") << "frame " << k << ": " << place.part << " outside its place";
         }
     }
