@@ -161,7 +161,7 @@ TEST_F(TransitionFrames, KeepTheStepsAndTheFreeRowsAndEndWithRowTwenty) {
 
 // Where each colour shows: the places the picture gives its parts. The skin's
 // colours also make the two hands on the steps, one in front of the face and
-// one over the shoulder.
+// one under the chin.
 TEST_F(TransitionFrames, EachColourStaysInItsPartOfThePicture) {
     struct Box {
         int fromX, toX, fromY, toY;
@@ -172,12 +172,13 @@ TEST_F(TransitionFrames, EachColourStaysInItsPartOfThePicture) {
         const char* part;
         std::vector<Box> boxes;
     };
-    const Box faceBox{48, 65, 5, 12}, frontHand{37, 47, 7, 11}, backHand{65, 75, 14, 18};
+    const Box faceBox{48, 65, 5, 12}, handByTheFace{37, 47, 7, 11},
+        handUnderTheChin{61, 71, 13, 17};
     const Place places[] = {
         {14, "yellow hair", {{48, 67, 2, 5}}},
         {6, "brown hair ends", {{48, 67, 2, 5}}},
-        {12, "light red face and hands", {faceBox, frontHand, backHand}},
-        {4, "red shading of the face and hands", {faceBox, frontHand, backHand}},
+        {12, "light red face and hands", {faceBox, handByTheFace, handUnderTheChin}},
+        {4, "red shading of the face and hands", {faceBox, handByTheFace, handUnderTheChin}},
         {8, "dark grey nose", {{48, 52, 8, 11}}},
         {11, "light cyan drop at the nose's tip", {{51, 51, 11, 11}}},
         {10, "light green shoulders", {{51, 77, 10, 19}}},
