@@ -65,13 +65,13 @@ TEST_F(ClosingBackdrop, WingsHaveTheirShapeAndColoursAndMirrorEachOther) {
     // The cells the left wing covers in columns 13-23 of rows 2-7 (the right one
     // is x -> 77 - x): a single cell on row 2, the full width on row 5, columns
     // 17-18 on row 7; between them the leading edge stepping down from the
-    // shoulder and, on row 6, the two flight feathers' tips side by side, the
-    // longer one reaching on down to row 7.
+    // shoulder and, on row 6, the flight feathers from column 20 out to the
+    // upper one's tip in column 15, the lower one reaching on down to row 7.
     const struct {
         int y;
         const char* cells;
     } outline[] = {{2, "        x  "}, {3, "     xxxxxx"}, {4, "  xxxxxxxxx"},
-                   {5, "xxxxxxxxxxx"}, {6, "  xxxxxxx  "}, {7, "    xx     "}};
+                   {5, "xxxxxxxxxxx"}, {6, "  xxxxxx   "}, {7, "    xx     "}};
     for (const auto& row : outline) {
         std::string wrong;
         for (int x = 1; x <= 24; ++x) {
