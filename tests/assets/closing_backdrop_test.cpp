@@ -64,14 +64,14 @@ TEST_F(ClosingBackdrop, TimeStampAndBoxStandExactly) {
 TEST_F(ClosingBackdrop, WingsHaveTheirShapeAndColoursAndMirrorEachOther) {
     // The cells the left wing covers in columns 13-23 of rows 2-7 (the right one
     // is x -> 77 - x): a single cell on row 2, the full width on row 5, columns
-    // 17-18 on row 7; between them the arched top, already out to column 17 on
-    // row 3 and column 14 on row 4, and under the wing tip the trailing edge
-    // curving in: row 6 starts only at column 16, so the tip stands clear.
+    // 17-18 on row 7; between them the leading edge curving out, to column 16
+    // on row 3 and column 14 on row 4, and under the wing tip the feathers'
+    // tips stepping down: row 6 runs from column 15 to column 21.
     const struct {
         int y;
         const char* cells;
-    } outline[] = {{2, "        x  "}, {3, "    xxxxxxx"}, {4, " xxxxxxxxxx"},
-                   {5, "xxxxxxxxxxx"}, {6, "   xxxxx   "}, {7, "    xx     "}};
+    } outline[] = {{2, "        x  "}, {3, "   xxxxxxxx"}, {4, " xxxxxxxxxx"},
+                   {5, "xxxxxxxxxxx"}, {6, "  xxxxxxx  "}, {7, "    xx     "}};
     for (const auto& row : outline) {
         std::string wrong;
         for (int x = 1; x <= 24; ++x) {
