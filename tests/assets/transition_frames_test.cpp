@@ -159,9 +159,10 @@ TEST_F(TransitionFrames, KeepTheStepsAndTheFreeRowsAndEndWithRowTwenty) {
                 << "below row 20: " << x << "," << y;
 }
 
-// Where each colour shows: the places the picture gives its parts. The skin's
+// Where each colour shows: the places the picture gives its parts. The hair
+// also comes down behind the ear; the chin rests on the steps; the skin's
 // colours also make the two hands on the steps, one in front of the face and
-// one under the chin.
+// one in front of the chest.
 TEST_F(TransitionFrames, EachColourStaysInItsPartOfThePicture) {
     struct Box {
         int fromX, toX, fromY, toY;
@@ -172,13 +173,15 @@ TEST_F(TransitionFrames, EachColourStaysInItsPartOfThePicture) {
         const char* part;
         std::vector<Box> boxes;
     };
-    const Box faceBox{48, 65, 5, 12}, handByTheFace{37, 47, 7, 11},
-        handUnderTheChin{61, 71, 13, 17};
+    const Box faceBox{48, 65, 5, 12}, chinOnTheSteps{53, 60, 13, 13}, handByTheFace{37, 47, 7, 11},
+        handByTheChest{61, 71, 13, 17}, crown{48, 67, 2, 5}, behindTheEar{63, 67, 6, 9};
     const Place places[] = {
-        {14, "yellow hair", {{48, 67, 2, 5}}},
-        {6, "brown hair ends", {{48, 67, 2, 5}}},
-        {12, "light red face and hands", {faceBox, handByTheFace, handUnderTheChin}},
-        {4, "red shading of the face and hands", {faceBox, handByTheFace, handUnderTheChin}},
+        {14, "yellow hair", {crown, behindTheEar}},
+        {6, "brown hair ends", {crown, behindTheEar}},
+        {12, "light red face and hands", {faceBox, chinOnTheSteps, handByTheFace, handByTheChest}},
+        {4,
+         "red shading of the face and hands",
+         {faceBox, chinOnTheSteps, handByTheFace, handByTheChest}},
         {8, "dark grey nose", {{48, 52, 8, 11}}},
         {11, "light cyan drop at the nose's tip", {{51, 51, 11, 11}}},
         {10, "light green shoulders", {{51, 77, 10, 19}}},
